@@ -1,0 +1,479 @@
+#include "engine/store/key_value_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/store/secret_cipher.h"
+
+namespace engine::store {
+namespace {
+
+// "INKF": marks the file as ours so a stray database is refused instead of written into.
+constexpr int kApplicationId = 0x494E4B46;
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 2000;
+
+enum class Kind : int { kInt = 1, kFloat = 2, kText = 3 };
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Resets a cached statement when a call is done with it, however the call ends.
+class Use {
+ public:
+  explicit Use(const Statement& statement) : statement_(statement.get()) {}
+  Use(const Use&) = delete;
+  Use& operator=(const Use&) = delete;
+  ~Use() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  sqlite3_stmt* operator*() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+// An empty view may have no data pointer, which SQLite would bind as NULL instead of "".
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(),
+                           static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string Quote(const std::filesystem::path& file) {
+  return "\"" + file.string() + "\"";
+}
+
+std::string SystemError(const std::filesystem::path& file, const std::string& what) {
+  return "store " + Quote(file) + ": " + what + ": " + std::strerror(errno);
+}
+
+// Creates each missing folder on the way to the store owner-only; existing ones are left alone.
+void CreateFolders(const std::filesystem::path& folder) {
+  std::filesystem::path current;
+  for (const auto& part : folder) {
+    current /= part;
+    if (::mkdir(current.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    struct stat info {};
+    if (::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    throw StoreError(SystemError(current, "cannot create folder"));
+  }
+}
+
+// Creates the file ourselves, before SQLite does, so it is never readable by others even for a
+// moment; SQLite gives its -wal and -shm files the same permissions as the database.
+void PrepareFile(const std::filesystem::path& file) {
+  if (file.has_parent_path()) CreateFolders(file.parent_path());
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw StoreError(SystemError(file, "cannot open"));
+  struct stat info {};
+  const bool ok =
+      ::fstat(fd, &info) == 0 && ((info.st_mode & 0777) == 0600 || ::fchmod(fd, 0600) == 0);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  if (!ok) throw StoreError(SystemError(file, "cannot make it owner-only"));
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::string companion = file.string() + suffix;
+    if (::stat(companion.c_str(), &info) == 0 && (info.st_mode & 0777) != 0600) {
+      ::chmod(companion.c_str(), 0600);
+    }
+  }
+}
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+  std::filesystem::path file;
+  std::filesystem::path keyFile;
+  sqlite3* db = nullptr;
+  std::recursive_mutex mutex;
+  int batchDepth = 0;
+  std::optional<SecretCipher> cipher;
+
+  Statement getEntry, hasEntry, setEntry, deleteEntry, deleteEntries;
+  Statement getSecret, setSecret, deleteSecret;
+  Statement begin, commit, rollback, savepoint, release, rollbackTo;
+
+  ~Impl() {
+    // Statements go before the connection, or sqlite3_close refuses to close it.
+    for (Statement* statement :
+         {&getEntry, &hasEntry, &setEntry, &deleteEntry, &deleteEntries, &getSecret, &setSecret,
+          &deleteSecret, &begin, &commit, &rollback, &savepoint, &release, &rollbackTo}) {
+      statement->reset();
+    }
+    sqlite3_close(db);
+  }
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw StoreError("store " + Quote(file) + ": " + what + ": " + sqlite3_errmsg(db));
+  }
+
+  void Execute(const char* sql, const char* what) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(what);
+  }
+
+  Statement Prepare(const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+      Fail(std::string("cannot prepare \"") + sql + "\"");
+    }
+    return Statement(raw);
+  }
+
+  // Steps a statement that returns at most one row; true when it did.
+  bool Step(const Use& use, const char* what) {
+    const int rc = sqlite3_step(*use);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(what);
+  }
+
+  int QueryInt(const char* sql, const char* what) {
+    const Statement statement = Prepare(sql);
+    const Use use(statement);
+    return Step(use, what) ? sqlite3_column_int(*use, 0) : 0;
+  }
+
+  void BindKey(const Use& use, std::string_view key) {
+    if (BindText(*use, 1, key) != SQLITE_OK) Fail("cannot bind a key");
+  }
+
+  // Checks the file is a database and ours (or empty) before anything is written to it; true
+  // when it is empty and needs setting up.
+  bool CheckIdentity() {
+    const int applicationId = QueryInt("PRAGMA application_id", "not a readable database");
+    const int objects = QueryInt("SELECT count(*) FROM sqlite_schema", "not a readable database");
+    const int version = QueryInt("PRAGMA user_version", "not a readable database");
+    if (applicationId == 0 && objects == 0) return true;
+    if (applicationId != kApplicationId) {
+      throw StoreError("store " + Quote(file) + ": is a database of something else, not a store");
+    }
+    if (version != kSchemaVersion) {
+      throw StoreError("store " + Quote(file) + ": has layout version " + std::to_string(version) +
+                       ", this build reads version " + std::to_string(kSchemaVersion));
+    }
+    return false;
+  }
+
+  void Configure() {
+    // WAL with synchronous=NORMAL: a commit is in the log before it returns, so killing the
+    // process loses nothing; only a power cut can drop the newest commits, never corrupt the
+    // file. FULL would add an fsync to every write for that rarer case.
+    const Statement journal = Prepare("PRAGMA journal_mode=WAL");
+    const Use use(journal);
+    Step(use, "cannot choose the journal mode");
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
+    if (mode != nullptr && std::strcmp(mode, "wal") == 0) {
+      Execute("PRAGMA synchronous=NORMAL", "cannot set synchronous mode");
+    } else {
+      // Without WAL, only FULL keeps the same promise for commits that returned.
+      log::Warn("store {}: WAL journal unavailable (got {}); using synchronous=FULL", Quote(file),
+                mode != nullptr ? mode : "nothing");
+      Execute("PRAGMA synchronous=FULL", "cannot set synchronous mode");
+    }
+  }
+
+  void CreateSchema() {
+    Execute("BEGIN IMMEDIATE", "cannot start setting up");
+    try {
+      Execute(
+          "CREATE TABLE IF NOT EXISTS entries ("
+          " key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+          "CREATE TABLE IF NOT EXISTS secrets ("
+          " key TEXT PRIMARY KEY NOT NULL, sealed BLOB NOT NULL) WITHOUT ROWID;",
+          "cannot create tables");
+      Execute(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(),
+              "cannot mark the file");
+      Execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
+              "cannot mark the file");
+      Execute("COMMIT", "cannot finish setting up");
+    } catch (...) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+
+  void PrepareStatements() {
+    getEntry = Prepare("SELECT kind, value FROM entries WHERE key = ?1");
+    hasEntry = Prepare("SELECT 1 FROM entries WHERE key = ?1");
+    setEntry = Prepare(
+        "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE "
+        "SET kind = excluded.kind, value = excluded.value");
+    deleteEntry = Prepare("DELETE FROM entries WHERE key = ?1");
+    deleteEntries = Prepare("DELETE FROM entries");
+    getSecret = Prepare("SELECT sealed FROM secrets WHERE key = ?1");
+    setSecret = Prepare(
+        "INSERT INTO secrets (key, sealed) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE "
+        "SET sealed = excluded.sealed");
+    deleteSecret = Prepare("DELETE FROM secrets WHERE key = ?1");
+    begin = Prepare("BEGIN IMMEDIATE");
+    commit = Prepare("COMMIT");
+    rollback = Prepare("ROLLBACK");
+    savepoint = Prepare("SAVEPOINT batch");
+    release = Prepare("RELEASE batch");
+    rollbackTo = Prepare("ROLLBACK TO batch");
+  }
+
+  void Run(const Statement& statement, const char* what) {
+    const Use use(statement);
+    Step(use, what);
+  }
+
+  // Best effort: the original failure is what the caller hears about. SQLite may already have
+  // rolled the whole transaction back itself (disk full, I/O error).
+  void Undo(bool outermost) noexcept {
+    if (sqlite3_get_autocommit(db) != 0) return;
+    if (outermost) {
+      sqlite3_reset(rollback.get());
+      sqlite3_step(rollback.get());
+      sqlite3_reset(rollback.get());
+    } else {
+      for (sqlite3_stmt* statement : {rollbackTo.get(), release.get()}) {
+        sqlite3_reset(statement);
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+      }
+    }
+  }
+
+  // Binds ?1 = key and steps getEntry; true when the key holds a value of the wanted kind, the
+  // value then being column 1 of the current row.
+  bool Find(const Use& use, std::string_view key, Kind kind) {
+    BindKey(use, key);
+    return Step(use, "cannot read a value") &&
+           sqlite3_column_int(*use, 0) == static_cast<int>(kind);
+  }
+
+  template <class Bind>
+  void Write(std::string_view key, Kind kind, Bind bindValue) {
+    std::lock_guard lock(mutex);
+    const Use use(setEntry);
+    BindKey(use, key);
+    if (sqlite3_bind_int(*use, 2, static_cast<int>(kind)) != SQLITE_OK ||
+        bindValue(*use) != SQLITE_OK) {
+      Fail("cannot bind a value");
+    }
+    Step(use, "cannot write a value");
+  }
+
+  std::optional<std::string> ReadText(std::string_view key) {
+    std::lock_guard lock(mutex);
+    const Use use(getEntry);
+    if (!Find(use, key, Kind::kText) || sqlite3_column_type(*use, 1) != SQLITE_TEXT) {
+      return std::nullopt;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(*use, 1));
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(*use, 1)));
+  }
+};
+
+KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+KeyValueStore::~KeyValueStore() = default;
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+  PrepareFile(file);
+  auto impl = std::make_unique<Impl>();
+  impl->file = file;
+  impl->keyFile = file.string() + ".key";
+  // The file exists by now, so SQLite is not asked to create it with its own permissions.
+  const int rc = sqlite3_open_v2(file.c_str(), &impl->db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (rc != SQLITE_OK) {
+    if (impl->db == nullptr) throw StoreError("store " + Quote(file) + ": out of memory");
+    impl->Fail("cannot open");
+  }
+  sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
+  const bool fresh = impl->CheckIdentity();
+  impl->Configure();
+  // Two processes may both find it empty; the schema statements are safe to run twice.
+  if (fresh) impl->CreateSchema();
+  impl->PrepareStatements();
+  log::Diagnostic("store {} opened", Quote(file));
+  return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+}
+
+std::filesystem::path KeyValueStore::DefaultPath() {
+  const auto set = [](const char* name) -> const char* {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+  };
+  if (const char* save = set("INKFALL_SAVE")) return save;
+  const std::filesystem::path relative = std::filesystem::path("inkfall") / "progress.db";
+  // Relative XDG paths are invalid and must be ignored, or saves would follow the working folder.
+  if (const char* data = set("XDG_DATA_HOME"); data && std::filesystem::path(data).is_absolute()) {
+    return data / relative;
+  }
+  std::filesystem::path home;
+  if (const char* value = set("HOME")) {
+    home = value;
+  } else {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir != nullptr) {
+      home = found->pw_dir;
+    }
+  }
+  if (home.empty()) throw StoreError("no save path: neither INKFALL_SAVE nor a home folder is set");
+  return home / ".local" / "share" / relative;
+}
+
+const std::filesystem::path& KeyValueStore::File() const {
+  return impl_->file;
+}
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) {
+  std::lock_guard lock(impl_->mutex);
+  const Use use(impl_->getEntry);
+  if (!impl_->Find(use, key, Kind::kInt) || sqlite3_column_type(*use, 1) != SQLITE_INTEGER) {
+    return fallback;
+  }
+  const sqlite3_int64 value = sqlite3_column_int64(*use, 1);
+  return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : fallback;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) {
+  std::lock_guard lock(impl_->mutex);
+  const Use use(impl_->getEntry);
+  if (!impl_->Find(use, key, Kind::kFloat)) return fallback;
+  switch (sqlite3_column_type(*use, 1)) {
+    case SQLITE_FLOAT:
+      return static_cast<float>(sqlite3_column_double(*use, 1));
+    case SQLITE_NULL:  // SQLite stores NaN as NULL
+      return std::numeric_limits<float>::quiet_NaN();
+    default:
+      return fallback;
+  }
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) {
+  auto text = impl_->ReadText(key);
+  return text ? std::move(*text) : std::string(fallback);
+}
+
+std::optional<std::chrono::system_clock::time_point> KeyValueStore::GetDateTime(
+    std::string_view key) {
+  const auto text = impl_->ReadText(key);
+  return text ? ParseDateTime(*text) : std::nullopt;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+  impl_->Write(key, Kind::kInt, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+}
+
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+  impl_->Write(key, Kind::kFloat, [value](sqlite3_stmt* s) {
+    return sqlite3_bind_double(s, 3, static_cast<double>(value));
+  });
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  impl_->Write(key, Kind::kText, [value](sqlite3_stmt* s) { return BindText(s, 3, value); });
+}
+
+void KeyValueStore::SetDateTime(std::string_view key, std::chrono::system_clock::time_point time) {
+  SetString(key, FormatDateTime(time));
+}
+
+bool KeyValueStore::HasKey(std::string_view key) {
+  std::lock_guard lock(impl_->mutex);
+  const Use use(impl_->hasEntry);
+  impl_->BindKey(use, key);
+  return impl_->Step(use, "cannot look up a key");
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(impl_->mutex);
+  const Use use(impl_->deleteEntry);
+  impl_->BindKey(use, key);
+  impl_->Step(use, "cannot delete a key");
+}
+
+void KeyValueStore::DeleteAll() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->Run(impl_->deleteEntries, "cannot delete all keys");
+}
+
+void KeyValueStore::Batch(const std::function<void()>& writes) {
+  std::lock_guard lock(impl_->mutex);
+  const bool outermost = impl_->batchDepth == 0;
+  impl_->Run(outermost ? impl_->begin : impl_->savepoint, "cannot start a batch");
+  ++impl_->batchDepth;
+  try {
+    writes();
+    impl_->Run(outermost ? impl_->commit : impl_->release, "cannot commit a batch");
+  } catch (...) {
+    impl_->Undo(outermost);
+    --impl_->batchDepth;
+    throw;
+  }
+  --impl_->batchDepth;
+}
+
+void KeyValueStore::SetSecret(std::string_view key, std::string_view value) {
+  // Registered first, so nothing below can log it in a failure message.
+  log::RegisterSecret(value);
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->cipher) impl_->cipher = SecretCipher::LoadOrCreate(impl_->keyFile);
+  const std::string sealed = impl_->cipher->Seal(value, key);
+  const Use use(impl_->setSecret);
+  impl_->BindKey(use, key);
+  if (sqlite3_bind_blob(*use, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC) !=
+      SQLITE_OK) {
+    impl_->Fail("cannot bind a secret");
+  }
+  impl_->Step(use, "cannot write a secret");
+}
+
+std::optional<std::string> KeyValueStore::GetSecret(std::string_view key) {
+  std::lock_guard lock(impl_->mutex);
+  std::string sealed;
+  {
+    const Use use(impl_->getSecret);
+    impl_->BindKey(use, key);
+    if (!impl_->Step(use, "cannot read a secret")) return std::nullopt;
+    const auto* blob = static_cast<const char*>(sqlite3_column_blob(*use, 0));
+    sealed.assign(blob != nullptr ? blob : "",
+                  static_cast<std::size_t>(sqlite3_column_bytes(*use, 0)));
+  }
+  if (!impl_->cipher) impl_->cipher = SecretCipher::Load(impl_->keyFile);
+  if (!impl_->cipher) {
+    log::Warn("store {}: secret \"{}\" is unreadable: key file {} is missing or not a key",
+              Quote(impl_->file), key, Quote(impl_->keyFile));
+    return std::nullopt;
+  }
+  auto value = impl_->cipher->Open(sealed, key);
+  if (!value) {
+    log::Warn("store {}: secret \"{}\" does not decrypt (key file replaced or value corrupted)",
+              Quote(impl_->file), key);
+    return std::nullopt;
+  }
+  log::RegisterSecret(*value);
+  return value;
+}
+
+void KeyValueStore::DeleteSecret(std::string_view key) {
+  std::lock_guard lock(impl_->mutex);
+  const Use use(impl_->deleteSecret);
+  impl_->BindKey(use, key);
+  impl_->Step(use, "cannot delete a secret");
+}
+
+}  // namespace engine::store
