@@ -44,15 +44,21 @@ std::shared_ptr<spdlog::logger>& CurrentLogger() {
 
 }  // namespace
 
-void Init(const LogOptions& options) { CurrentLogger() = MakeLogger(options); }
+void Init(const LogOptions& options) {
+  CurrentLogger() = MakeLogger(options);
+}
 
 void SetDiagnostics(bool on) {
   CurrentLogger()->set_level(on ? spdlog::level::debug : spdlog::level::info);
 }
 
-bool DiagnosticsEnabled() { return CurrentLogger()->should_log(spdlog::level::debug); }
+bool DiagnosticsEnabled() {
+  return CurrentLogger()->should_log(spdlog::level::debug);
+}
 
-spdlog::logger& Logger() { return *CurrentLogger(); }
+spdlog::logger& Logger() {
+  return *CurrentLogger();
+}
 
 void RegisterSecret(std::string_view secret) {
   if (secret.empty()) return;
@@ -87,7 +93,8 @@ std::string Redact(std::string_view text) {
 }
 
 void RedactingSink::sink_it_(const spdlog::details::log_msg& message) {
-  const std::string clean = Redact(std::string_view(message.payload.data(), message.payload.size()));
+  const std::string clean =
+      Redact(std::string_view(message.payload.data(), message.payload.size()));
   spdlog::details::log_msg copy = message;
   copy.payload = clean;
   for (auto& target : targets_) {

@@ -1,0 +1,63 @@
+#pragma once
+// Pointer, touch and key state for one frame. Screen positions are in pixels with the origin at
+// the bottom-left corner and y up.
+//
+// A source (the window's event pump, or a scripted input track) writes the raw state each
+// frame; the world then derives what was pressed or released this frame. On the desktop the
+// mouse with its primary button held counts as the first touch.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Input;
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Writes this frame's raw state (frame counts from 0).
+  virtual void Poll(std::uint64_t frame, Input& input) = 0;
+  // False once a scripted source has nothing more to play.
+  virtual bool finished() const { return false; }
+};
+
+class Input {
+ public:
+  // --- read by game code
+  bool GetMouseButton() const { return held_; }
+  bool GetMouseButtonDown() const { return held_ && !wasHeld_; }
+  bool GetMouseButtonUp() const { return !held_ && wasHeld_; }
+  Vec2 mousePosition() const { return pointer_; }
+  int touchCount() const { return held_ ? 1 : 0; }
+  // Position of the first touch (the held pointer).
+  Vec2 firstTouchPosition() const { return pointer_; }
+  // The device back key (Escape on the desktop), pressed this frame.
+  bool GetBackKeyDown() const { return GetKeyDown("back"); }
+  bool GetKeyDown(std::string_view key) const { return keysDown_.count(std::string(key)) > 0; }
+
+  // --- written by sources
+  void SetPointer(Vec2 screenPosition) { pointer_ = screenPosition; }
+  void SetButtonHeld(bool held) { held_ = held; }
+  void PressKey(std::string key) { keysDown_.insert(std::move(key)); }
+
+  void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
+  InputSource* source() const { return source_.get(); }
+
+  // Called by the world at the start of each frame.
+  void BeginFrame(std::uint64_t frame);
+
+ private:
+  Vec2 pointer_;
+  bool held_ = false;
+  bool wasHeld_ = false;
+  std::set<std::string> keysDown_;
+  std::unique_ptr<InputSource> source_;
+};
+
+}  // namespace engine

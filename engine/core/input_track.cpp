@@ -1,0 +1,69 @@
+#include "engine/core/input_track.h"
+
+#include "engine/core/field_codecs.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+
+std::unique_ptr<InputTrack> InputTrack::FromJson(const Json& data, const std::string& file) {
+  const FieldContext top{file, "", nullptr};
+  if (!data.is_object() || !data.contains("events") || !data["events"].is_array()) {
+    top.Fail("an input track needs \"events\": an array");
+  }
+  auto track = std::make_unique<InputTrack>();
+  const FieldContext events = top.At("events");
+  for (std::size_t i = 0; i < data["events"].size(); ++i) {
+    const Json& event = data["events"][i];
+    const FieldContext at = events.At(i);
+    if (!event.is_object()) at.Fail("expected an event object");
+    int frame = -1;
+    if (!event.contains("frame")) at.Fail("an event needs \"frame\"");
+    FieldCodec<int>::Load(frame, event["frame"], at.At("frame"));
+    if (frame < 0) at.At("frame").Fail("frames count from 0");
+    const auto start = static_cast<std::uint64_t>(frame);
+    for (const auto& [key, value] : event.items()) {
+      const FieldContext field = at.At(key);
+      if (key == "frame") continue;
+      if (key == "pointer") {
+        Vec2 pointer;
+        FieldCodec<Vec2>::Load(pointer, value, field);
+        track->frames_[start].pointer = pointer;
+      } else if (key == "button") {
+        bool held = false;
+        FieldCodec<bool>::Load(held, value, field);
+        track->frames_[start].button = held;
+      } else if (key == "key") {
+        std::string name;
+        FieldCodec<std::string>::Load(name, value, field);
+        track->frames_[start].keys.push_back(name);
+      } else if (key == "drag") {
+        std::vector<Vec2> points;
+        FieldCodec<std::vector<Vec2>>::Load(points, value, field);
+        if (points.empty()) field.Fail("a drag needs at least one point");
+        for (std::size_t p = 0; p < points.size(); ++p)
+          track->frames_[start + p].pointer = points[p];
+        track->frames_[start].button = true;
+        track->frames_[start + points.size()].button = false;
+      } else {
+        field.Fail("unknown key of an input event (frame, pointer, button, key, drag)");
+      }
+    }
+  }
+  return track;
+}
+
+std::unique_ptr<InputTrack> InputTrack::Load(const std::filesystem::path& path) {
+  return FromJson(ReadJsonFile(path), path.string());
+}
+
+void InputTrack::Poll(std::uint64_t frame, Input& input) {
+  lastPolled_ = frame;
+  auto found = frames_.find(frame);
+  if (found == frames_.end()) return;
+  const FrameInput& step = found->second;
+  if (step.pointer) input.SetPointer(*step.pointer);
+  if (step.button) input.SetButtonHeld(*step.button);
+  for (const auto& key : step.keys) input.PressKey(key);
+}
+
+}  // namespace engine

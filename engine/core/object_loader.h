@@ -1,0 +1,39 @@
+#pragma once
+// Builds object trees from JSON and dumps them back.
+//
+//   {
+//     "name": "Ball", "tag": "Block", "layer": "Default", "active": true,
+//     "position": [0, 2], "rotation": 30, "scale": [1, 1],
+//     "components": [{"type": "Spinner", "enabled": true, "speed": 45, "target": "Goal"}],
+//     "children": [ ... ]
+//   }
+//
+// A scene file is {"objects": [ ... ]}. References are paths of names inside the same file: in
+// a single-object file relative to its root ("." is the root), in a scene starting with a root
+// object's name. Any fault (unknown key, component type or field, wrong value type, reference
+// that does not resolve) throws LoadError naming the file and the JSON pointer, and nothing
+// that was built survives.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_info.h"
+
+namespace engine {
+
+struct LoadOptions {
+  const TypeRegistry* registry = nullptr;  // null: TypeRegistry::Global()
+  std::function<void(float)> progress;     // fraction of objects built, 0..1
+};
+
+std::unique_ptr<GameObject> LoadObjectTree(const Json& data, const std::string& file,
+                                           const LoadOptions& options = {});
+std::vector<std::unique_ptr<GameObject>> LoadSceneObjects(const Json& data, const std::string& file,
+                                                          const LoadOptions& options = {});
+// The tree in the same format, for debugging and tests.
+Json DumpObjectTree(const GameObject& root);
+
+}  // namespace engine
