@@ -66,7 +66,14 @@ std::optional<std::chrono::system_clock::time_point> ParseDateTime(std::string_v
   const std::time_t whole = std::mktime(&local);
   // -1 is also one second before 1970; only an error when mktime says so.
   if (whole == static_cast<std::time_t>(-1) && errno != 0) return std::nullopt;
-  return std::chrono::system_clock::time_point(std::chrono::seconds(whole));
+  // The clock counts in fine ticks (nanoseconds here), so it spans centuries, not millennia.
+  using Clock = std::chrono::system_clock;
+  constexpr auto kEarliest = std::chrono::ceil<std::chrono::seconds>(Clock::time_point::min());
+  constexpr auto kLatest = std::chrono::floor<std::chrono::seconds>(Clock::time_point::max());
+  if (whole < kEarliest.time_since_epoch().count() || whole > kLatest.time_since_epoch().count()) {
+    return std::nullopt;
+  }
+  return Clock::time_point(std::chrono::seconds(whole));
 }
 
 }  // namespace engine::store
