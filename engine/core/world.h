@@ -28,6 +28,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/routine.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -83,6 +84,8 @@ class World {
   void RunFrame(double realDeltaSeconds);
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   Input& input() { return input_; }
   const Input& input() const { return input_; }
   RoutineScheduler& routines() { return routines_; }
@@ -117,6 +120,7 @@ class World {
   void CarryOutDestroys();
 
   Time time_;
+  Screen screen_;
   Input input_;
   RoutineScheduler routines_;
   double physicsDebt_ = 0;

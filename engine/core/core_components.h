@@ -1,0 +1,6 @@
+#pragma once
+// Registers the core's own component types for loading from data.
+
+namespace engine {
+void RegisterCoreComponents();
+}
