@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/type_info.h"
+#include "engine/core/schema.h"
 
 namespace engine {
 
