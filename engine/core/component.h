@@ -4,7 +4,7 @@
 // Lifecycle, as the world calls it (see docs/architecture.md for the frame order):
 //   OnCreated   once, when the component is first on an object active in a world
 //   OnEnabled   each time it becomes enabled and active (right after OnCreated the first time)
-//   OnStart     once, at the start phase of the first frame in which it is enabled and active
+//   OnStart     once, before its first per-step or per-frame update
 //   OnUpdate / OnFixedUpdate / OnAfterRender   per frame, per physics step, after rendering
 //   OnDisabled  when disabled, deactivated, or before it is destroyed; its routines stop here
 //   OnDestroyed once, when destroyed (only if OnCreated ran)

@@ -11,7 +11,10 @@
 namespace engine {
 namespace {
 thread_local RoutineState* current_routine = nullptr;
-}
+// Frame times summed in floating point drift by a few ulps; a wait of exactly N frames' worth
+// of time must still end on the Nth frame.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
@@ -104,9 +107,9 @@ bool RoutineScheduler::Due(const RoutineState& state) const {
     case WaitKind::NextFrame:
       return true;
     case WaitKind::ScaledSeconds:
-      return time.time >= state.until;
+      return time.time + kTimeTolerance >= state.until;
     case WaitKind::RealSeconds:
-      return time.realtimeSinceStartup >= state.until;
+      return time.realtimeSinceStartup + kTimeTolerance >= state.until;
     case WaitKind::Condition:
       return state.condition();
   }

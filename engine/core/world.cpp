@@ -267,6 +267,7 @@ void World::RunFrame(double realDeltaSeconds) {
 
   scenes_->ActivateIfReady();
   input_.BeginFrame(time_.frameCount - 1);
+  RunStarts();
   RunPhysicsSteps();
   for (const auto& system : systems_) system->PointerEvents();
   RunStarts();

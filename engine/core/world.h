@@ -3,12 +3,13 @@
 // the frame loop. One frame, in this order:
 //
 //   1. begin     frame time is computed; a scene load whose activation is allowed and ready is
-//                activated; input is polled (held / pressed / released this frame)
+//                activated; input is polled (held / pressed / released this frame); OnStart
+//                for live components that have not started
 //   2. physics   while a full step of scaled time is owed: OnFixedUpdate on every live
 //                component, then each system's PhysicsStep (the step itself, then contact and
 //                trigger callbacks)
 //   3. pointer   each system's PointerEvents (pointer over / leave / released on colliders)
-//   4. start     OnStart for live components that have not started
+//   4. start     OnStart for components that became live during the phases above
 //   5. update    OnUpdate on every live component
 //   6. routines  routines whose wait is over are resumed
 //   7. animate   each system's Animate

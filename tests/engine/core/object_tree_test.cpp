@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+#include "test_components.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+
+TEST(ObjectTree, WorldAndLocalTransformsAgreeThroughRotatedScaledParents) {
+  World world;
+  GameObject& parent = world.CreateObject("parent");
+  parent.SetLocalPosition({10, 0});
+  parent.SetLocalRotation(90);
+  parent.SetLocalScale({2, 2, 1});
+  GameObject& child = world.CreateObject("child", &parent);
+  child.SetLocalPosition({1, 0});
+
+  EXPECT_NEAR(child.position().x, 10, 1e-5);
+  EXPECT_NEAR(child.position().y, 2, 1e-5);
+  child.SetPosition({4, 6});
+  EXPECT_NEAR(child.position().x, 4, 1e-5);
+  EXPECT_NEAR(child.position().y, 6, 1e-5);
+  const Vec2 local = parent.InverseTransformPoint({4, 6});
+  EXPECT_NEAR(local.x, child.localPosition().x, 1e-5);
+
+  child.SetRotation(-30);
+  EXPECT_NEAR(child.rotation(), 330, 1e-4) << "rotations read back as 0..360";
+  EXPECT_NEAR(child.localRotation(), 240, 1e-4);
+  EXPECT_FLOAT_EQ(child.lossyScale().x, 2);
+}
+
+TEST(ObjectTree, ReparentingKeepsTheWorldPoseAndMovesOwnership) {
+  World world;
+  GameObject& a = world.CreateObject("a");
+  a.SetLocalPosition({5, 5});
+  a.SetLocalRotation(45);
+  GameObject& b = world.CreateObject("b");
+  b.SetLocalPosition({1, 2});
+  b.SetParent(a);
+  EXPECT_EQ(world.roots().size(), 1u);
+  EXPECT_EQ(b.parent(), &a);
+  EXPECT_NEAR(b.position().x, 1, 1e-5);
+  EXPECT_NEAR(b.position().y, 2, 1e-5);
+  EXPECT_NEAR(b.rotation(), 0, 1e-4);
+}
+
+TEST(ObjectTree, FindsByNameAndPathAndComponentsIncludingInactive) {
+  World world;
+  GameObject& canvas = world.CreateObject("Canvas");
+  GameObject& home = world.CreateObject("Home", &canvas);
+  GameObject& button = world.CreateObject("Play Button", &home);
+  button.AddComponent<core_test::Counter>();
+  home.SetActive(false);
+
+  EXPECT_EQ(world.Find("Canvas/Home/Play Button"), &button);
+  EXPECT_EQ(canvas.Find("Home/Play Button"), &button);
+  EXPECT_EQ(canvas.Find("."), &canvas);
+  EXPECT_EQ(world.Find("Canvas/Nowhere"), nullptr);
+  EXPECT_EQ(button.PathFrom(&canvas), "Home/Play Button");
+
+  EXPECT_EQ(canvas.GetComponentInChildren<core_test::Counter>(), nullptr);
+  EXPECT_NE(canvas.GetComponentInChildren<core_test::Counter>(true), nullptr);
+  EXPECT_EQ(world.FindComponents<core_test::Counter>(true).size(), 1u);
+  EXPECT_FALSE(button.activeInHierarchy());
+  EXPECT_TRUE(button.activeSelf());
+}
+
+TEST(ObjectTree, LayersByNameAndReferencesThatClearOnDestroy) {
+  World world;
+  GameObject& stroke = world.CreateObject("stroke");
+  EXPECT_TRUE(stroke.SetLayer(std::string_view("Drawing")));
+  EXPECT_EQ(engine::Layers::LayerToName(stroke.layer()), "Drawing");
+  EXPECT_FALSE(stroke.SetLayer(std::string_view("NoSuchLayer")));
+
+  engine::Ref<GameObject> ref(&stroke);
+  world.Destroy(stroke);
+  EXPECT_TRUE(ref) << "a deferred destroy waits for the end of the frame";
+  world.RunFrame(1 / 60.);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(world.roots().empty());
+}
+
+}  // namespace
