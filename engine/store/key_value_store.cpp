@@ -354,8 +354,14 @@ float KeyValueStore::GetFloat(std::string_view key, float fallback) {
   const Use use(impl_->getEntry);
   if (!impl_->Find(use, key, Kind::kFloat)) return fallback;
   switch (sqlite3_column_type(*use, 1)) {
-    case SQLITE_FLOAT:
-      return static_cast<float>(sqlite3_column_double(*use, 1));
+    case SQLITE_FLOAT: {
+      // SetFloat only writes floats; a larger finite number means the file was edited, and
+      // narrowing it would be undefined.
+      const double value = sqlite3_column_double(*use, 1);
+      return std::isfinite(value) && std::abs(value) > std::numeric_limits<float>::max()
+                 ? fallback
+                 : static_cast<float>(value);
+    }
     case SQLITE_NULL:  // SQLite stores NaN as NULL
       return std::numeric_limits<float>::quiet_NaN();
     default:

@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "tests/engine/store/store_test_support.h"
 
@@ -170,6 +172,32 @@ TEST_F(KeyValueStoreTest, NestedBatchThatThrowsUndoesOnlyItsOwnWrites) {
   EXPECT_FALSE(store->HasKey("inner"));
   EXPECT_EQ(store->GetInt("inner-ok"), 3);
   EXPECT_EQ(store->GetInt("outer-after"), 4);
+}
+
+TEST_F(KeyValueStoreTest, WritesFromSeveralThreadsAllLand) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 100;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        const std::string key = std::to_string(t) + "/" + std::to_string(i);
+        if (t % 2 == 0) {
+          store->SetInt(key, i);
+        } else {
+          // Another thread's writes must not join or break this batch.
+          store->Batch([&] { store->SetInt(key, i); });
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  Reopen();
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kEach; ++i) {
+      ASSERT_EQ(store->GetInt(std::to_string(t) + "/" + std::to_string(i), -1), i);
+    }
+  }
 }
 
 TEST(KeyValueStoreFiles, CreatesOwnerOnlyFoldersAndFiles) {
