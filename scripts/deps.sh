@@ -29,17 +29,21 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The repository root, whatever the caller's working folder.
+PROJECT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
 # Configures (once) and builds one CMake preset: build_preset NAME [TARGET...]
+# Runs in a subshell so the caller's working folder (and relative paths it was given) stay.
 build_preset() {
-  local preset=$1
-  shift
-  local root
-  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  cd "$root"
-  [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
-  if [ $# -gt 0 ]; then
-    cmake --build --preset "$preset" --target "$@"
-  else
-    cmake --build --preset "$preset"
-  fi
+  (
+    local preset=$1
+    shift
+    cd "$PROJECT_ROOT"
+    [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
+    if [ $# -gt 0 ]; then
+      cmake --build --preset "$preset" --target "$@"
+    else
+      cmake --build --preset "$preset"
+    fi
+  )
 }
