@@ -9,6 +9,10 @@ endif()
 
 function(project_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 at -O3 reports std::string concatenation as overlapping copies (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # project_library(NAME SOURCES ... [DEPS ...]): a static library rooted at the repo root so that

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -264,10 +265,11 @@ ParseResult<T> ParseRecord(std::string_view text) {
     if (auto error = detail::ParseObject(text, json)) {
       return ParseResult<T>::Failure(std::move(*error));
     }
-    T record{};
+    // On the heap: GCC 12 at -O3 takes a stack record's optional members for uninitialised.
+    auto record = std::make_unique<T>();
     detail::Reader reader;
-    if (!reader.ReadFields(json, record)) return ParseResult<T>::Failure(reader.error());
-    return record;
+    if (!reader.ReadFields(json, *record)) return ParseResult<T>::Failure(reader.error());
+    return std::move(*record);
   } catch (const std::exception& error) {
     return ParseResult<T>::Failure(std::string("cannot read record: ") + error.what());
   }
