@@ -1,0 +1,289 @@
+#include "engine/render/graphics.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+  return static_cast<Uint8>(std::lround(std::clamp(channel, 0.f, 1.f) * 255.f));
+}
+
+SDL_Color ToSdlColor(Color c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+constexpr std::uint64_t kUnusedFramesKept = 120;
+
+const char* const kFontFolders[] = {"/usr/share/fonts/truetype/dejavu"};
+
+}  // namespace
+
+void SdlTextureDeleter::operator()(SDL_Texture* texture) const {
+  SDL_DestroyTexture(texture);
+}
+
+Graphics::Graphics(int width, int height, std::filesystem::path artRoot)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), art_(std::move(artRoot)) {
+  if (TTF_Init() != 0) log::Error("graphics: SDL_ttf failed to start: {}", TTF_GetError());
+  CreateFrame();
+}
+
+Graphics::~Graphics() {
+  DropTextures();
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (frame_) SDL_FreeSurface(frame_);
+  TTF_Quit();
+}
+
+void Graphics::CreateFrame() {
+  frame_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  renderer_ = frame_ ? SDL_CreateSoftwareRenderer(frame_) : nullptr;
+  if (!renderer_) {
+    log::Error("graphics: cannot make a {}x{} frame: {}", width_, height_, SDL_GetError());
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  targetHeight_ = height_;
+}
+
+void Graphics::DropTextures() {
+  sprites_.clear();
+  texts_.clear();
+  softDisc_.reset();
+}
+
+void Graphics::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == width_ && height == height_) return;
+  DropTextures();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (frame_) SDL_FreeSurface(frame_);
+  width_ = width;
+  height_ = height;
+  CreateFrame();
+}
+
+void Graphics::BeginFrame() {
+  ++frameNumber_;
+  const auto prune = [this](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (it->second.lastUsed + kUnusedFramesKept < frameNumber_)
+        it = cache.erase(it);
+      else
+        ++it;
+    }
+  };
+  prune(sprites_);
+  prune(texts_);
+}
+
+void Graphics::Clear(Color color) {
+  const SDL_Color c = ToSdlColor(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void Graphics::SetClip(const Rect* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect rect{static_cast<int>(std::floor(clip->x)),
+                      static_cast<int>(std::floor(targetHeight_ - clip->y - clip->height)),
+                      static_cast<int>(std::ceil(clip->width)),
+                      static_cast<int>(std::ceil(clip->height))};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void Graphics::SetTarget(SDL_Texture* target, int targetHeight) {
+  SDL_SetRenderTarget(renderer_, target);
+  targetHeight_ = target ? targetHeight : height_;
+}
+
+void Graphics::DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
+                             const std::vector<int>& indices) {
+  if (vertices.empty()) return;
+  scratchVertices_.resize(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    scratchVertices_[i] = {ToSdl(vertices[i].position),
+                           ToSdlColor(vertices[i].color),
+                           {vertices[i].uv.x, 1.f - vertices[i].uv.y}};
+  }
+  SDL_RenderGeometry(renderer_, texture, scratchVertices_.data(),
+                     static_cast<int>(scratchVertices_.size()),
+                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void Graphics::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin,
+                        Vec2 uvMax) {
+  const bool axisAligned = corners[0].y == corners[1].y && corners[0].x == corners[3].x &&
+                           corners[2].x == corners[1].x && corners[2].y == corners[3].y;
+  if (texture && axisAligned) {
+    // Straight copies keep texels exactly on pixels, which SVG art rasterised at its drawn
+    // size relies on to look crisp.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float left = std::min(corners[0].x, corners[1].x);
+    const float right = std::max(corners[0].x, corners[1].x);
+    const float bottom = std::min(corners[0].y, corners[3].y);
+    const float top = std::max(corners[0].y, corners[3].y);
+    const SDL_FRect dst{left, targetHeight_ - top, right - left, top - bottom};
+    const SDL_Rect src{static_cast<int>(std::lround(uvMin.x * tw)),
+                       static_cast<int>(std::lround((1 - uvMax.y) * th)),
+                       static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw)),
+                       static_cast<int>(std::lround((uvMax.y - uvMin.y) * th))};
+    int flip = SDL_FLIP_NONE;
+    if (corners[1].x < corners[0].x) flip |= SDL_FLIP_HORIZONTAL;
+    if (corners[3].y < corners[0].y) flip |= SDL_FLIP_VERTICAL;
+    const SDL_Color c = ToSdlColor(color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return;
+  }
+  const std::vector<DrawVertex> vertices{{corners[0], color, {uvMin.x, uvMin.y}},
+                                         {corners[1], color, {uvMax.x, uvMin.y}},
+                                         {corners[2], color, {uvMax.x, uvMax.y}},
+                                         {corners[3], color, {uvMin.x, uvMax.y}}};
+  static const std::vector<int> kIndices{0, 1, 2, 0, 2, 3};
+  DrawTriangles(texture, vertices, kIndices);
+}
+
+void Graphics::FillRect(const Rect& rect, Color color) {
+  const SDL_Color c = ToSdlColor(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect r{rect.x, targetHeight_ - rect.y - rect.height, rect.width, rect.height};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Graphics::FillCircle(Vec2 centre, float radius, Color color, int segments) {
+  segments = std::max(segments, 6);
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;
+  vertices.reserve(segments + 1);
+  vertices.push_back({centre, color, {}});
+  for (int i = 0; i < segments; ++i) {
+    const float angle = 2 * 3.14159265f * i / segments;
+    vertices.push_back({centre + Vec2{std::cos(angle), std::sin(angle)} * radius, color, {}});
+    indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % segments});
+  }
+  DrawTriangles(nullptr, vertices, indices);
+}
+
+TexturePtr Graphics::MakeTexture(SDL_Surface* surface) {
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
+  if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+SDL_Texture* Graphics::SpriteTexture(const std::string& name, int width, int height) {
+  width = std::clamp(width, 1, 4096);
+  height = std::clamp(height, 1, 4096);
+  auto key = std::make_tuple(name, width, height);
+  auto found = sprites_.find(key);
+  if (found == sprites_.end()) {
+    SurfacePtr surface = art_.Rasterise(name, width, height);
+    Cached cached{MakeTexture(surface.get()), width, height, 0};
+    found = sprites_.emplace(std::move(key), std::move(cached)).first;
+  }
+  found->second.lastUsed = frameNumber_;
+  return found->second.texture.get();
+}
+
+SDL_Texture* Graphics::SoftDiscTexture() {
+  if (!softDisc_) {
+    constexpr int kSize = 64;
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888));
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const float dx = (x + 0.5f) / kSize * 2 - 1;
+        const float dy = (y + 0.5f) / kSize * 2 - 1;
+        const float falloff = std::clamp(1.f - (dx * dx + dy * dy), 0.f, 1.f);
+        // Solid middle, soft rim: drops merge into one body when thresholded.
+        const auto alpha = static_cast<std::uint32_t>(std::lround(std::sqrt(falloff) * 255));
+        pixels[y * (surface->pitch / 4) + x] = (alpha << 24) | 0x00FFFFFFu;
+      }
+    }
+    softDisc_ = MakeTexture(surface.get());
+  }
+  return softDisc_.get();
+}
+
+TTF_Font* Graphics::Font(const std::string& family, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  auto key = std::make_tuple(family, pixelSize);
+  if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+  TTF_Font* font = nullptr;
+  for (const char* folder : kFontFolders) {
+    const auto path = std::filesystem::path(folder) / (family + ".ttf");
+    if (std::filesystem::exists(path)) font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (font) break;
+  }
+  if (!font && family != "DejaVuSans") {
+    log::Warn("graphics: no font named {}, using DejaVuSans", family);
+    font = Font("DejaVuSans", pixelSize);
+    fonts_[key] = font;
+    return font;
+  }
+  if (!font) log::Error("graphics: cannot open font {}: {}", family, TTF_GetError());
+  fonts_[key] = font;
+  return font;
+}
+
+SDL_Texture* Graphics::TextTexture(TTF_Font* font, const std::string& text, int* width,
+                                   int* height) {
+  if (!font || text.empty()) return nullptr;
+  auto key = std::make_tuple(font, text);
+  auto found = texts_.find(key);
+  if (found == texts_.end()) {
+    SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!surface) return nullptr;
+    Cached cached{MakeTexture(surface.get()), surface->w, surface->h, 0};
+    found = texts_.emplace(std::move(key), std::move(cached)).first;
+  }
+  found->second.lastUsed = frameNumber_;
+  if (width) *width = found->second.width;
+  if (height) *height = found->second.height;
+  return found->second.texture.get();
+}
+
+Color32 Graphics::PixelAt(int x, int y) const {
+  if (!frame_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  SDL_RenderFlush(renderer_);
+  const int row = height_ - 1 - y;
+  const auto* pixels = static_cast<const std::uint32_t*>(frame_->pixels);
+  const std::uint32_t p = pixels[row * (frame_->pitch / 4) + x];
+  return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+          static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)};
+}
+
+bool Graphics::SavePng(const std::filesystem::path& path) const {
+  if (!frame_) return false;
+  SDL_RenderFlush(renderer_);
+  if (path.has_parent_path()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+  }
+  if (IMG_SavePNG(frame_, path.c_str()) != 0) {
+    log::Error("graphics: cannot write screenshot {}: {}", path.string(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// The drawing surface every renderer and widget paints on: an RGBA frame in memory with SDL's
+// software renderer drawing into it. Windowed and headless runs draw the very same frame (the
+// window only presents it), so screenshots and test probes see exactly what a player sees.
+//
+// Positions handed to Graphics are frame pixels with the origin at the bottom-left and y up,
+// like input positions; Graphics flips them for SDL.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/screen.h"
+#include "engine/render/art.h"
+
+namespace engine {
+
+struct SdlTextureDeleter {
+  void operator()(SDL_Texture* texture) const;
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
+
+// A vertex in frame pixels (origin bottom-left) with a colour and texture coordinates.
+struct DrawVertex {
+  Vec2 position;
+  Color color;
+  Vec2 uv;
+};
+
+class Graphics {
+ public:
+  // `artRoot` is the folder holding the SVG art ("<assets>/art").
+  Graphics(int width, int height, std::filesystem::path artRoot);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // A new size drops every texture made for the old frame.
+  void Resize(int width, int height);
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  SDL_Surface* frame() const { return frame_; }
+  ArtLibrary& art() { return art_; }
+
+  // --- frame
+  // Marks the start of a frame: caches drop what went unused for a while.
+  void BeginFrame();
+  void Clear(Color color);
+  // Restricts drawing to a rectangle in frame pixels (origin bottom-left); nullptr lifts it.
+  void SetClip(const Rect* clip);
+  // Draws into `target` (a render texture of this Graphics) or, with nullptr, the frame.
+  void SetTarget(SDL_Texture* target, int targetHeight);
+
+  // --- primitives
+  void DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
+                     const std::vector<int>& indices);
+  // Quad with corners in the order bottom-left, bottom-right, top-right, top-left.
+  void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin = {0, 0},
+                Vec2 uvMax = {1, 1});
+  void FillRect(const Rect& rect, Color color);
+  void FillCircle(Vec2 centre, float radius, Color color, int segments = 24);
+
+  // --- textures (owned by this Graphics)
+  // The SVG art `name` rasterised at `width` x `height` pixels.
+  SDL_Texture* SpriteTexture(const std::string& name, int width, int height);
+  // A soft white disc for particles and liquid drops.
+  SDL_Texture* SoftDiscTexture();
+  TexturePtr MakeTexture(SDL_Surface* surface);
+
+  // --- text
+  // DejaVu font by family name ("DejaVuSans", "DejaVuSans-Bold", ...) at a pixel size; a
+  // family that does not exist falls back to DejaVuSans. Null only when no font loads.
+  TTF_Font* Font(const std::string& family, int pixelSize);
+  // White text rendered once and kept while used; tint it with colour modulation.
+  SDL_Texture* TextTexture(TTF_Font* font, const std::string& text, int* width, int* height);
+
+  // --- reading back
+  // Pixel at (x, y) from the bottom-left corner of the frame.
+  Color32 PixelAt(int x, int y) const;
+  // Writes the frame as PNG; false (and a logged error) when it cannot.
+  bool SavePng(const std::filesystem::path& path) const;
+
+  SDL_FPoint ToSdl(Vec2 p) const { return {p.x, static_cast<float>(targetHeight_) - p.y}; }
+
+ private:
+  void CreateFrame();
+  void DropTextures();
+
+  struct Cached {
+    TexturePtr texture;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
+  int width_ = 0;
+  int height_ = 0;
+  int targetHeight_ = 0;
+  SDL_Surface* frame_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  ArtLibrary art_;
+  std::uint64_t frameNumber_ = 0;
+  std::map<std::tuple<std::string, int, int>, Cached> sprites_;
+  std::map<std::tuple<TTF_Font*, std::string>, Cached> texts_;
+  std::map<std::tuple<std::string, int>, TTF_Font*> fonts_;
+  TexturePtr softDisc_;
+  std::vector<SDL_Vertex> scratchVertices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/resources.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::Near;
+using testing::RenderScene;
+
+constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr Color32 kRed{255, 0, 0, 255};
+constexpr Color32 kGreen{0, 255, 0, 255};
+
+SpriteRenderer& AddSquare(World& world, Vec2 at, Color color, int order = 0) {
+  GameObject& object = world.CreateObject("Square");
+  object.SetPosition(Vec3(at));
+  auto& sprite = object.AddComponent<SpriteRenderer>();
+  sprite.sprite = "shapes/square";
+  sprite.color = color;
+  sprite.sortingOrder = order;
+  return sprite;
+}
+
+class SpriteDrawing : public RenderScene {};
+
+TEST_F(SpriteDrawing, CoversItsNativeSizeAtTheTransform) {
+  AddSquare(world, {0.5f, 0}, {1, 0, 0, 1});
+  Draw();
+  // One unit wide square centred at world (0.5, 0): pixels 100..200 x 100..200.
+  EXPECT_TRUE(Near(Pixel(150, 150), kRed));
+  EXPECT_TRUE(Near(Pixel(103, 103), kRed));
+  EXPECT_TRUE(Near(Pixel(96, 150), kBlack));
+  EXPECT_TRUE(Near(Pixel(150, 204), kBlack));
+}
+
+TEST_F(SpriteDrawing, TintScaleRotationAndPivot) {
+  auto& sprite = AddSquare(world, {0, 0}, {0, 1, 0, 0.5f});
+  sprite.gameObject().SetLocalScale({0.5f, 2, 1});
+  Draw();
+  EXPECT_TRUE(Near(Pixel(100, 240), {0, 128, 0, 255}));  // tall and half transparent
+  EXPECT_TRUE(Near(Pixel(130, 150), kBlack));            // narrow
+
+  sprite.gameObject().SetLocalScale({1, 1, 1});
+  sprite.gameObject().SetRotation(45);
+  sprite.color = {0, 1, 0, 1};
+  Draw();
+  EXPECT_TRUE(Near(Pixel(100, 215), kGreen));  // a diamond reaches 70 px up
+  EXPECT_TRUE(Near(Pixel(145, 195), kBlack));  // and leaves the square's corner empty
+}
+
+TEST_F(SpriteDrawing, SortingOrderBeatsTreeOrder) {
+  AddSquare(world, {0, 0}, {1, 0, 0, 1}, 5);
+  AddSquare(world, {0, 0}, {0, 1, 0, 1}, 1);
+  Draw();
+  EXPECT_TRUE(Near(Pixel(100, 150), kRed));
+}
+
+TEST_F(SpriteDrawing, DisabledOrExcludedLayerIsNotDrawn) {
+  auto& sprite = AddSquare(world, {0, 0}, {1, 0, 0, 1});
+  sprite.SetEnabled(false);
+  Draw();
+  EXPECT_TRUE(Near(Pixel(100, 150), kBlack));
+
+  sprite.SetEnabled(true);
+  sprite.gameObject().SetLayer(std::string_view("Drawing"));
+  camera->gameObject().AddComponent<CameraTarget>().excludeLayers = {"Drawing"};
+  Draw();
+  EXPECT_TRUE(Near(Pixel(100, 150), kBlack));
+}
+
+TEST_F(SpriteDrawing, MissingArtIsAVisiblePlaceholder) {
+  auto& sprite = AddSquare(world, {0, 0}, {1, 1, 1, 1});
+  sprite.sprite = "no/such/art";
+  Draw();
+  EXPECT_TRUE(renderer->graphics().art().Info("no/such/art").placeholder);
+  const Color32 p = Pixel(100, 150);
+  EXPECT_TRUE(Near(p, {255, 0, 255, 255}) || Near(p, {255, 255, 255, 255}));
+}
+
+TEST_F(SpriteDrawing, ScrollingOffsetWrapsTheArt) {
+  // Left half red, right half blue art; an offset of half a width swaps the halves.
+  auto& sprite = AddSquare(world, {0, 0}, {1, 1, 1, 1});
+  sprite.sprite = "shapes/test_halves";
+  std::filesystem::path art = world.resources().root() / "art/shapes/test_halves.svg";
+  ASSERT_TRUE(std::filesystem::exists(art));
+  sprite.size = {1, 1};
+  Draw();
+  EXPECT_TRUE(Near(Pixel(75, 150), kRed));
+  sprite.material.SetVector("_Offset", {0.5f, 0});
+  Draw();
+  EXPECT_TRUE(Near(Pixel(75, 150), {0, 0, 255, 255}));
+  EXPECT_TRUE(Near(Pixel(125, 150), kRed));
+}
+
+TEST_F(SpriteDrawing, ScreenshotIsThePng) {
+  AddSquare(world, {0, 0}, {1, 0, 0, 1});
+  Draw();
+  const auto path = std::filesystem::temp_directory_path() / "inkfall_render_shot.png";
+  ASSERT_TRUE(renderer->SaveScreenshot(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->w, kWidth);
+  EXPECT_EQ(loaded->h, kHeight);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  const auto* pixels = static_cast<const std::uint32_t*>(rgba->pixels);
+  EXPECT_EQ(pixels[150 * (rgba->pitch / 4) + 100] & 0xFFFFFFu, 0xFF0000u);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+  std::filesystem::remove(path);
+}
+
+// A thick line bent by a right angle at world (0, -1), pixel (100, 50): 20 px wide.
+struct BendCase {
+  int cornerVertices;
+  bool outerCornerCovered;
+};
+
+class BentLine : public RenderScene, public ::testing::WithParamInterface<BendCase> {};
+
+TEST_P(BentLine, RoundsTheBendOnlyWithCornerVertices) {
+  auto& line = world.CreateObject("Line").AddComponent<LineRenderer>();
+  line.positions = {{-0.8f, -1}, {0, -1}, {0, 0.2f}};
+  line.startWidth = line.endWidth = 0.2f;
+  line.startColor = {0, 1, 0, 1};
+  line.endColor = {0, 0, 1, 1};
+  line.numCornerVertices = GetParam().cornerVertices;
+  Draw();
+  EXPECT_TRUE(Near(Pixel(22, 50), kGreen, 16));              // start: the start colour
+  EXPECT_TRUE(Near(Pixel(100, 168), {0, 0, 255, 255}, 16));  // end: the end colour
+  EXPECT_TRUE(Near(Pixel(60, 42), {0, 190, 64, 255}, 40));   // blended along the length
+  EXPECT_TRUE(Near(Pixel(60, 63), kBlack));                  // 10 px half width, no more
+  const bool covered = !Near(Pixel(106, 44), kBlack);
+  EXPECT_EQ(covered, GetParam().outerCornerCovered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, BentLine,
+                         ::testing::Values(BendCase{0, false}, BendCase{4, true}));
+
+}  // namespace
+}  // namespace engine
