@@ -1,0 +1,320 @@
+#include "engine/physics/collider.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Box2D merges points closer than half a linear slop; stay clear of that.
+constexpr float kWeld = b2_linearSlop;
+
+Affine2 PoseOf(const GameObject& object) {
+  return Affine2::Trs(object.position().xy(), object.rotation(), {1, 1});
+}
+
+}  // namespace
+
+void Collider::SetTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  // New pieces make Box2D report fresh contacts, so a pair that changes kind ends and begins.
+  Rebuild();
+}
+
+void Collider::SetOffset(Vec2 offset) {
+  offset_ = offset;
+  Rebuild();
+}
+
+void Collider::SetMaterial(const PhysicsMaterial& material) {
+  material_ = material;
+  // Box2D mixes friction into each contact when it is made; new pieces get new contacts.
+  Rebuild();
+}
+
+void Collider::SetDensity(float density) {
+  density_ = density;
+  for (b2Fixture* fixture : fixtures_) fixture->SetDensity(density);
+  if (rigidbody_) rigidbody_->RefreshMass();
+}
+
+Rigidbody* Collider::FindRigidbody() const {
+  for (const GameObject* object = &gameObject(); object; object = object->parent()) {
+    if (Rigidbody* body = object->GetComponent<Rigidbody>(); body && body->body_) return body;
+  }
+  return nullptr;
+}
+
+void Collider::OnEnabled() {
+  Attach();
+}
+
+void Collider::OnDisabled() {
+  Detach(true);
+}
+
+void Collider::OnLayerChanged() {
+  layer_ = gameObject().layer();
+  for (b2Fixture* fixture : fixtures_) fixture->Refilter();
+}
+
+void Collider::Attach() {
+  if (body_ || !isActiveAndEnabled()) return;
+  physics_ = &PhysicsWorld::Of(world());
+  if (serial_ == 0) serial_ = physics_->NextSerial();
+  layer_ = gameObject().layer();
+  rigidbody_ = FindRigidbody();
+  Affine2 toBody;
+  if (rigidbody_) {
+    body_ = rigidbody_->body_;
+    ownsBody_ = false;
+    rigidbody_->colliders_.push_back(this);
+    toBody = PoseOf(rigidbody_->gameObject()).Inverse() * gameObject().LocalToWorld();
+  } else {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    const Vec2 position = gameObject().position().xy();
+    def.position = {position.x, position.y};
+    def.angle = gameObject().rotation() * kDegToRad;
+    body_ = physics_->b2_->CreateBody(&def);
+    ownsBody_ = true;
+    seenRevision_ = gameObject().transformRevision();
+    physics_->AddStatic(*this);
+    toBody = PoseOf(gameObject()).Inverse() * gameObject().LocalToWorld();
+  }
+  BuildShapes(toBody);
+  if (rigidbody_) rigidbody_->RefreshMass();
+}
+
+void Collider::DestroyShapes() {
+  for (b2Fixture* fixture : fixtures_) body_->DestroyFixture(fixture);
+  fixtures_.clear();
+}
+
+void Collider::Detach(bool vanishing) {
+  if (!body_) return;
+  if (ownsBody_) {
+    physics_->RemoveStatic(*this);
+    physics_->b2_->DestroyBody(body_);
+    fixtures_.clear();
+  } else {
+    DestroyShapes();
+    std::erase(rigidbody_->colliders_, this);
+    rigidbody_->RefreshMass();
+  }
+  body_ = nullptr;
+  rigidbody_ = nullptr;
+  ownsBody_ = false;
+  if (vanishing) physics_->ForgetCollider(*this);
+}
+
+void Collider::Rebuild() {
+  if (!body_) return;
+  DestroyShapes();
+  const Affine2 pose = rigidbody_ ? PoseOf(rigidbody_->gameObject()) : PoseOf(gameObject());
+  BuildShapes(pose.Inverse() * gameObject().LocalToWorld());
+  if (rigidbody_) {
+    rigidbody_->RefreshMass();
+  } else {
+    body_->SetAwake(true);
+  }
+}
+
+void Collider::SyncStatic() {
+  const std::uint32_t revision = gameObject().transformRevision();
+  if (revision == seenRevision_) return;
+  seenRevision_ = revision;
+  const Vec2 position = gameObject().position().xy();
+  body_->SetTransform({position.x, position.y}, gameObject().rotation() * kDegToRad);
+}
+
+namespace {
+
+b2FixtureDef FixtureDef(const Collider& collider, const b2Shape& shape) {
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.friction = collider.material().friction;
+  def.restitution = collider.material().bounciness;
+  def.density = collider.density();
+  def.isSensor = collider.isTrigger();
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+  return def;
+}
+
+}  // namespace
+
+void Collider::AddCircle(Vec2 center, float radius) {
+  if (!(radius > kWeld)) return;
+  b2CircleShape shape;
+  shape.m_p = {center.x, center.y};
+  shape.m_radius = radius;
+  const b2FixtureDef def = FixtureDef(*this, shape);
+  fixtures_.push_back(body_->CreateFixture(&def));
+}
+
+void Collider::AddPolygon(const Outline& points) {
+  if (points.size() < 3 || points.size() > static_cast<std::size_t>(b2_maxPolygonVertices)) return;
+  b2Vec2 vertices[b2_maxPolygonVertices];
+  for (std::size_t i = 0; i < points.size(); ++i) vertices[i] = {points[i].x, points[i].y};
+  b2PolygonShape shape;
+  shape.Set(vertices, static_cast<int32>(points.size()));
+  const b2FixtureDef def = FixtureDef(*this, shape);
+  fixtures_.push_back(body_->CreateFixture(&def));
+}
+
+void Collider::AddEdge(Vec2 a, Vec2 b) {
+  if (Distance(a, b) <= kWeld) return;
+  b2EdgeShape shape;
+  shape.SetTwoSided({a.x, a.y}, {b.x, b.y});
+  const b2FixtureDef def = FixtureDef(*this, shape);
+  fixtures_.push_back(body_->CreateFixture(&def));
+}
+
+Bounds Collider::bounds() const {
+  Bounds result;
+  bool any = false;
+  for (const b2Fixture* fixture : fixtures_) {
+    for (int c = 0; c < fixture->GetShape()->GetChildCount(); ++c) {
+      b2AABB box;
+      fixture->GetShape()->ComputeAABB(&box, body_->GetTransform(), c);
+      if (!any) {
+        result = {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
+        any = true;
+      } else {
+        result.min = {std::min(result.min.x, box.lowerBound.x),
+                      std::min(result.min.y, box.lowerBound.y)};
+        result.max = {std::max(result.max.x, box.upperBound.x),
+                      std::max(result.max.y, box.upperBound.y)};
+      }
+    }
+  }
+  return result;
+}
+
+bool Collider::OverlapPoint(Vec2 worldPoint) const {
+  const b2Vec2 point{worldPoint.x, worldPoint.y};
+  return std::any_of(fixtures_.begin(), fixtures_.end(),
+                     [&](const b2Fixture* fixture) { return fixture->TestPoint(point); });
+}
+
+Vec2 Collider::ClosestPoint(Vec2 worldPoint) const {
+  const b2Vec2 point{worldPoint.x, worldPoint.y};
+  float best = std::numeric_limits<float>::max();
+  Vec2 closest = worldPoint;
+  for (const b2Fixture* fixture : fixtures_) {
+    for (int c = 0; c < fixture->GetShape()->GetChildCount(); ++c) {
+      b2DistanceInput input;
+      input.proxyA.Set(fixture->GetShape(), c);
+      input.proxyB.Set(&point, 1, 0);
+      input.transformA = body_->GetTransform();
+      input.transformB.SetIdentity();
+      input.useRadii = true;
+      b2SimplexCache cache;
+      cache.count = 0;
+      b2DistanceOutput output;
+      b2Distance(&output, &cache, &input);
+      if (output.distance <= 0) return worldPoint;
+      if (output.distance < best) {
+        best = output.distance;
+        closest = {output.pointA.x, output.pointA.y};
+      }
+    }
+  }
+  return closest;
+}
+
+// --- circle
+
+void CircleCollider::Describe(TypeBuilder<CircleCollider>& type) {
+  DescribeCollider(type);
+  type.Field("radius", &CircleCollider::radius_);
+}
+
+void CircleCollider::SetRadius(float radius) {
+  radius_ = radius;
+  Rebuild();
+}
+
+void CircleCollider::BuildShapes(const Affine2& toBody) {
+  const float scale = std::max(std::hypot(toBody.a, toBody.b), std::hypot(toBody.c, toBody.d));
+  AddCircle(toBody.Apply(offset_), radius_ * scale);
+}
+
+// --- box
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
+  DescribeCollider(type);
+  type.Field("size", &BoxCollider::size_);
+}
+
+void BoxCollider::SetSize(Vec2 size) {
+  size_ = size;
+  Rebuild();
+}
+
+void BoxCollider::BuildShapes(const Affine2& toBody) {
+  const Vec2 h = size_ * 0.5f;
+  Outline corners{toBody.Apply(offset_ + Vec2{-h.x, -h.y}), toBody.Apply(offset_ + Vec2{h.x, -h.y}),
+                  toBody.Apply(offset_ + Vec2{h.x, h.y}), toBody.Apply(offset_ + Vec2{-h.x, h.y})};
+  const float area2 = SignedArea2(corners);
+  if (std::abs(area2) <= kWeld * kWeld) return;
+  if (area2 < 0) std::reverse(corners.begin(), corners.end());
+  AddPolygon(corners);
+}
+
+// --- polygon
+
+void PolygonCollider::Describe(TypeBuilder<PolygonCollider>& type) {
+  DescribeCollider(type);
+  type.Field("points", &PolygonCollider::points_);
+}
+
+void PolygonCollider::SetPoints(Outline points) {
+  points_ = std::move(points);
+  Rebuild();
+}
+
+void PolygonCollider::BuildShapes(const Affine2& toBody) {
+  if (points_.size() < 3) return;
+  Outline placed;
+  placed.reserve(points_.size());
+  for (Vec2 p : points_) placed.push_back(toBody.Apply(p + offset_));
+  DecomposeOptions options;
+  options.maxVertices = b2_maxPolygonVertices;
+  options.weld = kWeld;
+  for (const Outline& piece : DecomposeOutline(placed, options)) AddPolygon(piece);
+}
+
+// --- edge chain
+
+void EdgeCollider::Describe(TypeBuilder<EdgeCollider>& type) {
+  DescribeCollider(type);
+  type.Field("points", &EdgeCollider::points_);
+}
+
+void EdgeCollider::SetPoints(Outline points) {
+  points_ = std::move(points);
+  Rebuild();
+}
+
+void EdgeCollider::BuildShapes(const Affine2& toBody) {
+  if (points_.size() < 2) return;
+  Vec2 from = toBody.Apply(points_.front() + offset_);
+  for (std::size_t i = 1; i < points_.size(); ++i) {
+    const Vec2 to = toBody.Apply(points_[i] + offset_);
+    if (Distance(from, to) <= kWeld) continue;
+    AddEdge(from, to);
+    from = to;
+  }
+}
+
+}  // namespace engine
