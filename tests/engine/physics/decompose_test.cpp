@@ -1,0 +1,145 @@
+#include "engine/physics/decompose.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <polyclipping/clipper.hpp>
+
+#include "physics_test_util.h"
+
+namespace {
+
+using engine::DecomposeOutline;
+using engine::Outline;
+using engine::Vec2;
+
+// Filled area of an outline under the non-zero rule, measured by Clipper on its own.
+double FilledArea(const Outline& outline) {
+  ClipperLib::Path path;
+  for (Vec2 p : outline) path.push_back({std::llround(p.x * 1e5), std::llround(p.y * 1e5)});
+  ClipperLib::Paths solved;
+  ClipperLib::SimplifyPolygon(path, solved, ClipperLib::pftNonZero);
+  double area = 0;
+  for (const auto& p : solved) area += ClipperLib::Area(p);
+  return area / 1e10;
+}
+
+Outline Circle(Vec2 centre, float radius, int points, float phase = 0) {
+  Outline path;
+  for (int i = 0; i < points; ++i) {
+    const float a = phase + 6.2831853f * i / points;
+    path.push_back(centre + Vec2{std::cos(a) * radius, std::sin(a) * radius});
+  }
+  return path;
+}
+
+Outline Star() {
+  Outline star;
+  for (int i = 0; i < 10; ++i) {
+    const float a = 6.2831853f * i / 10, r = i % 2 ? 0.4f : 1.f;
+    star.push_back({std::cos(a) * r, std::sin(a) * r});
+  }
+  return star;
+}
+
+Outline Comb(int teeth) {
+  Outline comb{{0, 0}, {static_cast<float>(teeth), 0}};
+  for (int t = teeth - 1; t >= 0; --t) {
+    comb.push_back({t + 1.f, 2});
+    comb.push_back({t + 0.5f, 2});
+    comb.push_back({t + 0.5f, 0.5f});
+    comb.push_back({t + 0.f, 0.5f});
+  }
+  return comb;
+}
+
+Outline LoopingStroke() {
+  // A line that runs right, loops round a circle and carries on: the ribbon crosses itself and
+  // encloses an empty middle.
+  Outline path;
+  for (int i = 0; i <= 10; ++i) path.push_back({-3 + 0.3f * i, -1});
+  for (int i = 1; i < 40; ++i) {
+    const float a = -1.5707963f + 6.2831853f * i / 40;
+    path.push_back({std::cos(a), std::sin(a)});
+  }
+  for (int i = 0; i <= 10; ++i) path.push_back({0.3f * i, -1.1f});
+  return physics_test::StrokeOutline(path, 0.3f);
+}
+
+Outline Zigzag(int points) {
+  Outline path;
+  for (int i = 0; i < points; ++i) path.push_back({0.05f * i, std::sin(i * 0.3f)});
+  return physics_test::StrokeOutline(path, 0.2f);
+}
+
+struct Case {
+  const char* name;
+  Outline outline;
+  int exactPieces;  // -1: any number
+};
+
+class Decompose : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Decompose, PiecesAreConvexSmallAndCoverTheFilledArea) {
+  const Case& c = GetParam();
+  const auto pieces = DecomposeOutline(c.outline);
+  if (c.exactPieces >= 0) {
+    EXPECT_EQ(static_cast<int>(pieces.size()), c.exactPieces);
+  }
+  double area = 0;
+  for (const Outline& piece : pieces) {
+    ASSERT_GE(piece.size(), 3u);
+    ASSERT_LE(piece.size(), 8u);
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const Vec2 a = piece[i], b = piece[(i + 1) % piece.size()], d = piece[(i + 2) % piece.size()];
+      EXPECT_GE(engine::Cross(b - a, d - b), -1e-6f) << "reflex corner in a piece";
+    }
+    area += engine::SignedArea2(piece) / 2;
+  }
+  const double expected = FilledArea(c.outline);
+  EXPECT_NEAR(area, expected, 0.01 * expected + 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, Decompose,
+    ::testing::Values(Case{"Square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1},
+                      Case{"ClockwiseSquare", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 1},
+                      Case{"Octagon", Circle({0, 0}, 1, 8), 1},
+                      Case{"ManySidedCircle", Circle({0, 0}, 1, 40), -1}, Case{"Star", Star(), -1},
+                      Case{"Comb", Comb(12), -1},
+                      Case{"Bowtie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 2},
+                      Case{"LoopingStroke", LoopingStroke(), -1},
+                      Case{"LongZigzagStroke", Zigzag(400), -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecomposeDegenerate, CollinearOrTooFewPointsGiveNothing) {
+  EXPECT_TRUE(DecomposeOutline({}).empty());
+  EXPECT_TRUE(DecomposeOutline({{0, 0}, {1, 1}}).empty());
+  EXPECT_TRUE(DecomposeOutline({{0, 0}, {1, 1}, {2, 2}, {3, 3}}).empty());
+  EXPECT_TRUE(DecomposeOutline({{0, 0}, {1, 0}, {1, 0.001f}}).empty()) << "a sliver";
+}
+
+}  // namespace
+
+namespace {
+
+bool Covered(const std::vector<Outline>& pieces, Vec2 p) {
+  for (const Outline& piece : pieces) {
+    bool inside = true;
+    for (std::size_t i = 0; i < piece.size() && inside; ++i) {
+      inside = engine::Cross(piece[(i + 1) % piece.size()] - piece[i], p - piece[i]) >= 0;
+    }
+    if (inside) return true;
+  }
+  return false;
+}
+
+TEST(DecomposeStroke, ALoopKeepsItsMiddleEmptyAndItsCrossingFilled) {
+  const auto pieces = DecomposeOutline(LoopingStroke());
+  EXPECT_FALSE(Covered(pieces, {0, 0})) << "inside the loop";
+  EXPECT_TRUE(Covered(pieces, {0, 1})) << "top of the loop";
+  EXPECT_TRUE(Covered(pieces, {0.02f, -1.05f})) << "where the ribbon crosses itself";
+  EXPECT_TRUE(Covered(pieces, {-2.5f, -1})) << "lead-in";
+}
+
+}  // namespace
