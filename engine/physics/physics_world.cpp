@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/camera.h"
 #include "engine/core/layers.h"
@@ -161,8 +162,7 @@ PhysicsWorld::Pair& PhysicsWorld::TouchPair(Collider& x, Collider& y) {
     if (found->second.trigger == trigger) return found->second;
     // A collider became or stopped being a trigger: the old kind of pair ends.
     if (found->second.reported) {
-      events_.push_back(
-          {EventKind::End, found->second.trigger, key, found->second.a, found->second.b, {}});
+      PushEvent(EventKind::End, key, found->second);
     }
     pairs_.erase(found);
   }
@@ -245,9 +245,7 @@ void PhysicsWorld::CollectEvents() {
     if (found == pairs_.end()) continue;
     Pair& pair = found->second;
     if (pair.reported || pair.box2dCount + pair.manualCount <= 0) continue;
-    events_.push_back(
-        {EventKind::Begin, pair.trigger, key, pair.a, pair.b, std::move(pair.points)});
-    pair.points.clear();
+    PushEvent(EventKind::Begin, key, pair);
   }
   began_.clear();
   for (std::uint64_t key : dirty_) {
@@ -256,7 +254,7 @@ void PhysicsWorld::CollectEvents() {
     Pair& pair = found->second;
     pair.dirty = false;
     if (pair.box2dCount + pair.manualCount > 0) continue;
-    if (pair.reported) events_.push_back({EventKind::End, pair.trigger, key, pair.a, pair.b, {}});
+    if (pair.reported) PushEvent(EventKind::End, key, pair);
     pairs_.erase(found);
   }
   dirty_.clear();
@@ -306,19 +304,25 @@ void PhysicsWorld::Dispatch() {
   dispatching_ = false;
 }
 
+void PhysicsWorld::PushEvent(EventKind kind, std::uint64_t key, Pair& pair) {
+  Event event{kind, pair.trigger, key, pair.a, pair.b, pair.a, pair.b, {}};
+  if (kind == EventKind::Begin) event.points = std::exchange(pair.points, {});
+  events_.push_back(std::move(event));
+}
+
 void PhysicsWorld::Deliver(const Event& event) {
-  Collider* a = event.a.get();
-  Collider* b = event.b.get();
-  if (!a || !b) return;
+  const auto live = [](const Ref<Collider>& collider) {
+    return collider && collider->isActiveAndEnabled();
+  };
   if (event.kind == EventKind::Begin) {
     auto found = pairs_.find(event.key);
     if (found == pairs_.end() || found->second.reported) return;
-    if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) return;
+    if (!live(event.a) || !live(event.b)) return;
     found->second.reported = true;
   }
   // The side whose collider is gone or switched off hears nothing.
-  if (a->isActiveAndEnabled()) DeliverSide(*a, *b, event, true);
-  if (b->isActiveAndEnabled() && event.a && event.b) DeliverSide(*b, *a, event, false);
+  if (live(event.a)) DeliverSide(*event.rawA, *event.rawB, event, true);
+  if (live(event.b)) DeliverSide(*event.rawB, *event.rawA, event, false);
 }
 
 void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Event& event, bool selfIsA) {
@@ -331,9 +335,7 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Event& eve
   if (targets.empty()) return;
   const bool begin = event.kind == EventKind::Begin;
   if (event.trigger) {
-    const Ref<Collider> otherRef(&other);
     ForLive(targets, [&](Component& component) {
-      if (!otherRef) return;
       if (begin) {
         component.OnTriggerEnter(other);
       } else {
@@ -369,8 +371,7 @@ void PhysicsWorld::ForgetCollider(Collider& collider) {
   for (std::uint64_t key : keys) {
     auto found = pairs_.find(key);
     if (found->second.reported) {
-      events_.push_back(
-          {EventKind::End, found->second.trigger, key, found->second.a, found->second.b, {}});
+      PushEvent(EventKind::End, key, found->second);
     }
     pairs_.erase(found);
   }

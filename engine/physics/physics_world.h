@@ -100,6 +100,10 @@ class PhysicsWorld final : public EngineSystem {
     EventKind kind;
     bool trigger;
     std::uint64_t key;
+    // Memory of a collider destroyed during dispatch lasts to the frame's end, so an end can
+    // still name it; the references say whether each side is still there to be told.
+    Collider* rawA;
+    Collider* rawB;
     Ref<Collider> a;
     Ref<Collider> b;
     std::vector<ContactPoint> points;
@@ -111,6 +115,7 @@ class PhysicsWorld final : public EngineSystem {
   void Untouch(std::uint64_t key, bool box2d);
   void ManualTriggerPass();
   void CollectEvents();
+  void PushEvent(EventKind kind, std::uint64_t key, Pair& pair);
   void Dispatch();
   void Deliver(const Event& event);
   void DeliverSide(Collider& self, Collider& other, const Event& event, bool selfIsA);
