@@ -17,7 +17,8 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
+  // Byte by byte: GCC 12 at -O3 misreads a ranged insert after reserve() as an overflow.
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 void Fail(std::string* error, std::string text) {
   if (error) *error = std::move(text);
