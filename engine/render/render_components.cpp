@@ -2,8 +2,10 @@
 
 #include "engine/core/type_info.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/stick_figure.h"
 
 namespace engine {
 
@@ -12,6 +14,9 @@ void RegisterRenderComponents() {
   registry.Add<CameraTarget>();
   registry.Add<SpriteRenderer>();
   registry.Add<LineRenderer>();
+  registry.Add<ParticleSystem>();
+  registry.Add<BoneShape>();
+  registry.Add<StickFigure>();
 }
 
 }  // namespace engine

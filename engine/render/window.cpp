@@ -1,0 +1,119 @@
+#include "engine/render/window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+  const auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  }
+  std::unique_ptr<Window> window(new Window());
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!window->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!window->renderer_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+  if (!window->renderer_) return fail(std::string("cannot draw to the window: ") + SDL_GetError());
+  window->aspect_ = static_cast<float>(options.width) / std::max(options.height, 1);
+  window->fullscreen_ = options.fullscreen;
+  return window;
+}
+
+Window::~Window() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+SDL_Rect Window::gameArea() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  int areaWidth = width, areaHeight = height;
+  if (static_cast<float>(width) / height > aspect_) {
+    areaWidth = std::max(1, static_cast<int>(std::lround(height * aspect_)));
+  } else {
+    areaHeight = std::max(1, static_cast<int>(std::lround(width / aspect_)));
+  }
+  return {(width - areaWidth) / 2, (height - areaHeight) / 2, areaWidth, areaHeight};
+}
+
+void Window::FitScreen(Screen& screen) const {
+  const SDL_Rect area = gameArea();
+  if (screen.width != area.w || screen.height != area.h) screen.SetSize(area.w, area.h);
+}
+
+void Window::Present(const Graphics& graphics) {
+  SDL_Surface* frame = graphics.frame();
+  if (!frame) return;
+  if (!texture_ || textureWidth_ != frame->w || textureHeight_ != frame->h) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame->w, frame->h);
+    textureWidth_ = frame->w;
+    textureHeight_ = frame->h;
+  }
+  SDL_RenderFlush(graphics.sdl());
+  SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect area = gameArea();
+  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+  SDL_RenderPresent(renderer_);
+}
+
+void Window::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+Vec2 Window::ToGameScreen(int windowX, int windowY) const {
+  int windowWidth = 1, windowHeight = 1, drawWidth = 1, drawHeight = 1;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &drawWidth, &drawHeight);
+  const float sx = static_cast<float>(drawWidth) / std::max(windowWidth, 1);
+  const float sy = static_cast<float>(drawHeight) / std::max(windowHeight, 1);
+  const SDL_Rect area = gameArea();
+  return {windowX * sx - area.x, area.h - (windowY * sy - area.y)};
+}
+
+void WindowInput::Poll(std::uint64_t frame, Input& input) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        window_.RequestQuit();
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.repeat) break;
+        if (event.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
+        if (event.key.keysym.sym == SDLK_ESCAPE && !script_) input.PressKey("back");
+        break;
+      case SDL_MOUSEMOTION:
+        if (!script_) input.SetPointer(window_.ToGameScreen(event.motion.x, event.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (!script_ && event.button.button == SDL_BUTTON_LEFT) {
+          input.SetPointer(window_.ToGameScreen(event.button.x, event.button.y));
+          input.SetButtonHeld(event.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (script_) script_->Poll(frame, input);
+}
+
+}  // namespace engine

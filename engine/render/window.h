@@ -1,0 +1,85 @@
+#pragma once
+// The desktop window: portrait by default (540 x 960), resizable, with the game letterboxed
+// inside it at a fixed aspect, and F11 for fullscreen. The game draws its frame off-screen
+// (Graphics); the window only shows that frame scaled into its game area, so window and
+// headless runs produce the same pixels.
+//
+//   std::string why;
+//   auto window = Window::Open({}, &why);          // nullptr + reason when no display
+//   world.input().SetSource(std::make_unique<WindowInput>(*window));
+//   loop: window->FitScreen(world.screen()); world.RunFrame(dt); window->Present(graphics);
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/input.h"
+#include "engine/core/screen.h"
+#include "engine/render/graphics.h"
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Inkfall";
+  int width = 540;
+  int height = 960;
+  bool resizable = true;
+  bool fullscreen = false;
+};
+
+class Window {
+ public:
+  // Starts SDL's video and opens the window; nullptr (and `error`) when there is no display.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Width over height the game keeps (that of the first window size).
+  float aspect() const { return aspect_; }
+  // The game area inside the drawable, in drawable pixels from the top-left corner.
+  SDL_Rect gameArea() const;
+  // Sets the screen's size (and safe area) to the game area's.
+  void FitScreen(Screen& screen) const;
+  // Shows the frame in the game area, black bars around it.
+  void Present(const Graphics& graphics);
+  void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+
+  // Window-point to game-screen pixels (origin bottom-left, y up).
+  Vec2 ToGameScreen(int windowX, int windowY) const;
+
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+  SDL_Window* sdl() const { return window_; }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  float aspect_ = 0.5625f;
+  bool fullscreen_ = false;
+  bool quit_ = false;
+};
+
+// Pumps the window's events into the input each frame: the mouse (left button held counts as
+// the first touch), Escape as "back", F11 fullscreen, closing the window as a quit request.
+// With a scripted track the pointer and keys come from the track instead, while the window's
+// own events are still pumped (so it stays responsive and can be closed).
+class WindowInput : public InputSource {
+ public:
+  explicit WindowInput(Window& window, std::unique_ptr<InputSource> script = nullptr)
+      : window_(window), script_(std::move(script)) {}
+  void Poll(std::uint64_t frame, Input& input) override;
+  bool finished() const override { return script_ && script_->finished(); }
+
+ private:
+  Window& window_;
+  std::unique_ptr<InputSource> script_;
+};
+
+}  // namespace engine
