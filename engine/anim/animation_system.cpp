@@ -1,0 +1,33 @@
+#include "engine/anim/animation_system.h"
+
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+
+void AnimationSystem::Animate(float deltaTime) {
+  // References, because an animation event may destroy other animators mid-walk.
+  std::vector<Ref<Animator>> animators;
+  for (Animator* animator : world_.FindComponents<Animator>()) animators.emplace_back(animator);
+  for (auto& animator : animators) {
+    if (!animator || !animator->isActiveAndEnabled()) continue;
+    const bool unscaled = animator->updateMode == AnimatorUpdateMode::UnscaledTime;
+    animator->Advance(unscaled ? world_.time().unscaledDeltaTime : deltaTime);
+  }
+}
+
+std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(
+    std::string_view resource) {
+  auto found = cache_.find(resource);
+  if (found != cache_.end()) return found->second;
+  Resources& resources = world_.resources();
+  FieldContext context;
+  context.file = resources.PathOf(resource).string();
+  auto controller = ParseAnimatorController(resources.LoadJson(resource), context);
+  cache_.emplace(std::string(resource), controller);
+  return controller;
+}
+
+}  // namespace engine
