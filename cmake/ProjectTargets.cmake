@@ -9,9 +9,11 @@ endif()
 
 function(project_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  # GCC 12 at -O3 reports std::string concatenation as overlapping copies (GCC bug 105329).
+  # GCC 12 with optimisation reports std::string concatenation as overlapping copies (GCC bug
+  # 105329) and the standard library's own std::function and std::optional members inside
+  # <regex> and <variant> as uninitialised (GCC bug 105562); both are false and break -Werror.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
   endif()
 endfunction()
 
