@@ -127,4 +127,16 @@ void SdlMixerBackend::ResumeAll() {
   if (!musicPaused_) Mix_ResumeMusic();
 }
 
+int SdlMixerBackend::mixerEffectsPlaying() const {
+  return Mix_Playing(-1);
+}
+
+bool SdlMixerBackend::mixerMusicPlaying() const {
+  return Mix_PlayingMusic() != 0;
+}
+
+bool SdlMixerBackend::mixerMusicPaused() const {
+  return Mix_PausedMusic() != 0;
+}
+
 }  // namespace engine

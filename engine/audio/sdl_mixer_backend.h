@@ -32,6 +32,11 @@ class SdlMixerBackend final : public AudioBackend {
   void PauseAll() override;
   void ResumeAll() override;
 
+  // What the mixer itself reports, for diagnostics and tests.
+  int mixerEffectsPlaying() const;
+  bool mixerMusicPlaying() const;
+  bool mixerMusicPaused() const;
+
  private:
   SdlMixerBackend() = default;
   Mix_Chunk* ChunkFor(const AudioClip& clip);

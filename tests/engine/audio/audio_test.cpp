@@ -229,16 +229,21 @@ TEST(SdlMixerBackend, CarriesOutEveryCommandOnTheDummyDevice) {
   const auto clip = Tone("tone", 0.5);
   mixer->PlayEffect(*clip, 0.5f);
   mixer->PlayEffect(*clip, 2.f);
+  EXPECT_EQ(mixer->mixerEffectsPlaying(), 2) << "effects overlap";
   mixer->PlayMusic(*clip, 0.3f, true, 0.1);
+  EXPECT_TRUE(mixer->mixerMusicPlaying());
   mixer->PauseAll();
   mixer->PauseMusic();
   mixer->ResumeAll();
+  EXPECT_TRUE(mixer->mixerMusicPaused()) << "resuming everything keeps the music's own pause";
   mixer->ResumeMusic();
+  EXPECT_FALSE(mixer->mixerMusicPaused());
   mixer->SeekMusic(0.2);
   mixer->SetMusicVolume(1);
   mixer->StopEffects();
+  EXPECT_EQ(mixer->mixerEffectsPlaying(), 0);
   mixer->StopMusic();
-  SUCCEED();
+  EXPECT_FALSE(mixer->mixerMusicPlaying());
 }
 
 }  // namespace
