@@ -68,6 +68,20 @@ TEST_F(GameSounds, ThemeIsALongSeamlessLoop) {
     ASSERT_LT(std::abs(theme.samples[i]), 400) << "sample " << i;
 }
 
+// The build writes the set into the default sound folder; what loads from there is what the
+// generator makes.
+TEST_F(GameSounds, TheBuiltSoundFolderHoldsTheWholeSet) {
+  engine::World world;
+  engine::Audio audio(world, nullptr);
+  ASSERT_EQ(audio.LoadClips(engine::Audio::DefaultSoundFolder()), game::kSfxCount)
+      << engine::Audio::DefaultSoundFolder();
+  for (const auto& clip : *clips) {
+    const engine::AudioClip* loaded = audio.FindClip(clip->name);
+    ASSERT_NE(loaded, nullptr) << clip->name;
+    EXPECT_EQ(loaded->samples, clip->samples) << clip->name;
+  }
+}
+
 TEST(GameSoundsAreDeterministic, SameInputSameSamples) {
   EXPECT_EQ(soundgen::GenerateSound(game::SFX::firework)->samples,
             soundgen::GenerateSound(game::SFX::firework)->samples);
