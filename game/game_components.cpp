@@ -1,6 +1,21 @@
 #include "game/game_components.h"
 
 #include "engine/core/type_info.h"
+#include "game/level/game_controller.h"
+#include "game/level/game_ui.h"
+#include "game/level/level_manager.h"
+#include "game/level/level_maps.h"
+#include "game/platform_client/vexo_manager.h"
+#include "game/presentation/effect_manager.h"
+#include "game/presentation/sound_manager.h"
+#include "game/rewards/win_game_panel.h"
+#include "game/services/master_control.h"
+#include "game/shared/game_info_prefab.h"
+#include "game/shell/controller.h"
+#include "game/shell/dialogs.h"
+#include "game/shell/home_controller.h"
+#include "game/shell/mode_controller.h"
+#include "game/shell/pause_panel.h"
 #include "game/shell/scene.h"
 #include "game/shell/scene_manager_tarn.h"
 
@@ -10,6 +25,30 @@ void RegisterGameComponents() {
   auto& registry = engine::TypeRegistry::Global();
   registry.Add<Scene>();
   registry.Add<SceneManagerTarn>();
+  registry.Add<Controller>();
+  registry.Add<GameInfoPrefab>();
+  registry.Add<HomeController>();
+  registry.Add<ModeController>();
+  registry.Add<PausePanel>();
+  registry.Add<ComingSoonPanel>();
+  registry.Add<MessagePanel>();
+  registry.Add<NoInternetPanel>();
+  registry.Add<PleaseWaitPanel>();
+  registry.Add<ThankPanel>();
+  registry.Add<RatePanel>();
+  registry.Add<WinGamePanel>();
+  registry.Add<GameController>();
+  registry.Add<GameUI>();
+  registry.Add<LevelManager>();
+  registry.Add<HitBadManLevelMap>();
+  registry.Add<CoffeeLevelMap>();
+  registry.Add<DrawLevelMap>();
+  registry.Add<HitTheStarLevelMap>();
+  registry.Add<OpenTheBoxLevelMap>();
+  registry.Add<MasterControl>();
+  registry.Add<VexoManager>();
+  registry.Add<SoundManager>();
+  registry.Add<EffectManager>();
 }
 
 }  // namespace game

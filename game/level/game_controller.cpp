@@ -1,0 +1,303 @@
+#include "game/level/game_controller.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "game/level/game_ui.h"
+#include "game/level/level_maps.h"
+#include "game/platform_client/vexo_manager.h"
+#include "game/presentation/effect_manager.h"
+#include "game/presentation/sound_manager.h"
+#include "game/progress/game_store.h"
+#include "game/progress/pref_info.h"
+#include "game/rewards/win_game_panel.h"
+#include "game/services/master_control.h"
+#include "game/shell/controller.h"
+#include "game/shell/pause_panel.h"
+
+namespace game {
+
+GameController* GameController::Instance = nullptr;
+
+void GameController::Describe(engine::TypeBuilder<GameController>& type) {
+  type.Field("levelManager", &GameController::levelManager)
+      .Field("delayVerToEffect", &GameController::delayVerToEffect)
+      .Field("penObj", &GameController::penObj)
+      .Field("nextLevelRate", &GameController::nextLevelRate)
+      .Field("timeDelayAnim", &GameController::timeDelayAnim)
+      .Field("timeDelayAnimm", &GameController::timeDelayAnimm)
+      .Method("Init", &GameController::Init)
+      .Method("Clear", &GameController::Clear)
+      .Method("Retry", &GameController::Retry)
+      .Method("OnClickReplayBtn", &GameController::OnClickReplayBtn)
+      .Method("OnClickPause", &GameController::OnClickPause)
+      .Method("OnSkipLevel", &GameController::OnSkipLevel)
+      .Method("FinishLevel", &GameController::FinishLevel)
+      .Method("GameOver", &GameController::GameOver)
+      .Method("OnGetTargetLevel", &GameController::OnGetTargetLevel);
+}
+
+void GameController::OnStart() {
+  Instance = this;
+  Init();
+}
+
+void GameController::OnDestroyed() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameController::Init() {
+  if (levelManager) levelManager->Init();
+}
+
+std::string GameController::ToFormThree(int level) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%03d", level);
+  return text;
+}
+
+int GameController::StarsForInk(float ratio) {
+  if (ratio < 0.35f) return 1;
+  if (ratio < 0.7f) return 2;
+  return 3;
+}
+
+int GameController::StarsForRirevEz(float timeLeft, int shapes, int shapesAllowed) {
+  return 1 + (timeLeft > 0 ? 1 : 0) + (shapes <= shapesAllowed ? 1 : 0);
+}
+
+bool GameController::SetUp(int level, GameMode mode) {
+  if (MasterControl::Instance) ++MasterControl::Instance->adsController.countGame;
+  if (VexoManager::Instance) VexoManager::Instance->StartSession();
+  if (levelManager && levelManager->selectedLevelMap) Clear();
+  return PrepareLevel(level, mode);
+}
+
+void GameController::Clear() {
+  world().time().timeScale = 1;
+  StopAllRoutines();
+  SetPenVisible(false);
+  isIngame = false;
+  if (levelManager && levelManager->selectedLevelMap) levelManager->selectedLevelMap->Deactive();
+}
+
+void GameController::SetPenVisible(bool visible) {
+  if (penObj) penObj->SetActive(visible);
+}
+
+bool GameController::PrepareLevel(int level, GameMode mode) {
+  Clear();
+  isLevelDone = false;
+  currentEffect = GameStore().GetInt(keys::kCurrentEffect, 0);
+  currentPen = GameStore().GetInt(keys::kCurrentPen, 0);
+  if (Controller::Instance) Controller::Instance->ApplyPenSprite(penObj.get(), currentPen);
+  currentMode = mode;
+  currentLevel = level;
+  if (!levelManager || !levelManager->SetUp(level, static_cast<int>(mode))) return false;
+  if (GameUI::Instance) GameUI::Instance->SetTimingText("");
+  AnalyticsService::LogEvent("Level_" + std::string(ModeName(mode)) + "_" +
+                             ToFormThree(currentLevel));
+  LevelMap* map = levelManager->selectedLevelMap.get();
+  GameUI* hud = GameUI::Instance;
+  switch (mode) {
+    case GameMode::HitBadMan:
+    case GameMode::CandyRush: {
+      auto* inkMap = dynamic_cast<InkLevelMap*>(map);
+      gameStar = 0;
+      numberOfInk = currentInk = inkMap ? inkMap->numberOfInk : 0;
+      if (hud) hud->ActiveM23();
+      break;
+    }
+    case GameMode::RirevEz: {
+      auto* drawMap = dynamic_cast<DrawLevelMap*>(map);
+      isCountDown = false;
+      currentShape = 0;
+      numberOfShape = drawMap ? drawMap->numberOfShape : 0;
+      numberOfTime = currentTime = drawMap ? static_cast<float>(drawMap->numberOfTime) : 0;
+      if (hud) hud->ActiveM1(drawMap ? drawMap->target : "");
+      break;
+    }
+    case GameMode::HitTheStar: {
+      auto* starMap = dynamic_cast<HitTheStarLevelMap*>(map);
+      gameStar = 0;
+      currentTarget = 0;
+      numberOfInk = currentInk = starMap ? starMap->numberOfInk : 0;
+      numberOfTarget = starMap ? starMap->target : 0;
+      if (hud) hud->ActiveM4();
+      break;
+    }
+    case GameMode::OpenTheBox:
+    case GameMode::GreenColor:
+      break;
+  }
+  isIngame = false;
+  return true;
+}
+
+void GameController::Retry() {
+  world().time().timeScale = 1;
+  isIngame = false;
+  StopAllRoutines();
+  if (Controller::Instance) Controller::Instance->SetUpNew(currentLevel, currentMode);
+}
+
+void GameController::OnClickReplayBtn() {
+  if (isLevelDone) return;
+  isLevelDone = true;
+  Retry();
+  if (MasterControl::Instance) MasterControl::Instance->ShowInterstitialAd(nullptr);
+}
+
+void GameController::OnClickPause() {
+  if (isLevelDone) return;
+  isIngame = false;
+  world().time().timeScale = 0;
+  if (PausePanel::Instance) PausePanel::Instance->SetUp();
+}
+
+void GameController::OnSkipLevel() {
+  PrefInfo::SetCurrentLevel(currentLevel, currentMode);
+  ++currentLevel;
+  Retry();
+}
+
+void GameController::CalculateInk(int ver) {
+  currentInk -= ver;
+  if (currentMode == GameMode::RirevEz) return;
+  const float ratio =
+      numberOfInk != 0 ? static_cast<float>(currentInk) / static_cast<float>(numberOfInk) : 0.f;
+  gameStar = StarsForInk(ratio);
+  if (GameUI::Instance) GameUI::Instance->ChangeInk(std::max(ratio, 0.f), gameStar);
+}
+
+void GameController::OnGetTargetLevel() {
+  ++currentTarget;
+  if (GameUI::Instance) GameUI::Instance->ChangeValueOfTarget(currentTarget);
+  if (currentTarget >= numberOfTarget) FinishLevel();
+}
+
+void GameController::PenActive() {
+  timeDelayAnim = timeDelayAnimm;
+  SetPenVisible(true);
+}
+
+void GameController::ResetTimeAnim() {
+  timeDelayAnim = timeDelayAnimm;
+  if (Controller::Instance) Controller::Instance->SetPenAnimating(penObj.get(), true);
+}
+
+void GameController::OnUpdate() {
+  if (!penObj || !penObj->activeSelf()) return;
+  timeDelayAnim -= world().time().deltaTime;
+  if (timeDelayAnim < 0 && Controller::Instance) {
+    Controller::Instance->SetPenAnimating(penObj.get(), false);
+  }
+}
+
+void GameController::StartCountDown() {
+  if (isCountDown) return;
+  world().time().timeScale = 1;
+  isCountDown = true;
+  if (GameUI::Instance) GameUI::Instance->SetTargetHintAnimation(false);
+  StartRoutine(DoCountDown());
+}
+
+engine::Routine GameController::DoCountDown() {
+  currentTime = numberOfTime;
+  while (currentTime > 0) {
+    currentTime -= world().time().deltaTime;
+    const float fraction = numberOfTime > 0 ? currentTime / numberOfTime : 0;
+    if (GameUI::Instance) {
+      GameUI::Instance->SetClock(fraction);
+      GameUI::Instance->ChangeTimeText(currentTime);
+    }
+    co_await engine::NextFrame{};
+  }
+  currentTime = 0;
+  if (GameUI::Instance) GameUI::Instance->SetTimeText("0");
+}
+
+void GameController::OnEndDraw() {
+  if (currentMode == GameMode::RirevEz) {
+    ++currentShape;
+    if (GameUI::Instance) {
+      GameUI::Instance->SetShapeText(std::to_string(currentShape) + "/" +
+                                     std::to_string(numberOfShape));
+    }
+  }
+  SetPenVisible(false);
+  if (VexoManager::Instance) VexoManager::Instance->RegisterValidAction(ActionType::Play);
+  world().time().timeScale = 1;
+}
+
+void GameController::FinishLevel() {
+  if (isLevelDone) return;
+  isIngame = false;
+  isLevelDone = true;
+  if (GameStore().GetInt(keys::kVibration, 1) == 1 && MasterControl::Instance) {
+    MasterControl::Instance->Vibrate();
+  }
+  if (currentMode != GameMode::RirevEz && SoundManager::Instance) {
+    SoundManager::Instance->PlaySFX(SFX::finishgame, 0.35f);
+  }
+  StartRoutine(DoWin());
+}
+
+void GameController::RecordWin(int star, int& coinAdd) {
+  const int old = PrefInfo::GetStarLevel(currentLevel, currentMode);
+  coinAdd = star > old ? (star - old) * 10 : 0;
+  PrefInfo::SetStarLevel(currentLevel, currentMode, star);
+  PrefInfo::SetCurrentLevel(currentLevel, currentMode);
+  if (Controller::Instance) {
+    Controller::Instance->OnChangeCoin(coinAdd);
+    ++Controller::Instance->currentLevel;
+  }
+}
+
+engine::Routine GameController::DoWin() {
+  int star = 1;
+  int coinAdd = 0;
+  if (MasterControl::Instance) MasterControl::Instance->ShowInterstitialAd(nullptr);
+  if (currentMode != GameMode::RirevEz) {
+    star = gameStar;
+    RecordWin(star, coinAdd);
+    co_await engine::WaitSeconds{1.5f};
+    if (EffectManager::Instance) EffectManager::Instance->DisplayCompleteTut();
+  } else {
+    star = StarsForRirevEz(currentTime, currentShape, numberOfShape);
+    world().time().timeScale = 0;
+    if (GameUI::Instance) GameUI::Instance->ShowRirevEzWinEffect();
+    RecordWin(star, coinAdd);
+    co_await engine::WaitRealSeconds{1.5f};
+    world().time().timeScale = 1;
+    if (EffectManager::Instance) EffectManager::Instance->DisplayCompleteTut();
+    gameStar = star;
+  }
+  Clear();
+  if (GameUI::Instance) GameUI::Instance->Deactive();
+  const bool rated = GameStore().GetInt(keys::kRate, 0) != 0;
+  const int showRateAt = GameStore().GetInt(keys::kLevelShowRate, nextLevelRate);
+  if (!rated && showRateAt == PrefInfo::GetCurrentLevel(GameMode::HitBadMan)) {
+    GameStore().SetInt(keys::kLevelShowRate, nextLevelRate);
+    nextLevelRate = 0;
+    if (Controller::Instance) Controller::Instance->ShowRate(currentLevel, star, coinAdd);
+  } else if (Controller::Instance && Controller::Instance->winPanel) {
+    Controller::Instance->winPanel->SetUp(currentLevel, star, coinAdd);
+  }
+}
+
+void GameController::GameOver() {
+  if (isLevelDone) return;
+  if (MasterControl::Instance) MasterControl::Instance->Vibrate();
+  isIngame = false;
+  isLevelDone = true;
+  StartRoutine(DoGameOverWait());
+}
+
+engine::Routine GameController::DoGameOverWait() {
+  co_await engine::WaitRealSeconds{3};
+}
+
+}  // namespace game

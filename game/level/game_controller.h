@@ -1,0 +1,87 @@
+#pragma once
+// Runs one level from set-up to its end: loads it, keeps the mode's counters (ink, targets,
+// strokes, the RirevEz clock) and the provisional stars, and runs the win and lose flows.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/schema.h"
+#include "game/level/level_manager.h"
+#include "game/shared/game_types.h"
+
+namespace game {
+
+class GameController : public engine::Component {
+  ENGINE_COMPONENT(GameController)
+ public:
+  static GameController* Instance;
+
+  engine::Ref<LevelManager> levelManager;
+  int currentLevel = 0;
+  GameMode currentMode = GameMode::HitBadMan;
+  bool isIngame = false;
+  bool isLevelDone = false;
+  bool isCountDown = false;
+  int currentShape = 0;
+  int numberOfShape = 0;
+  float currentTime = 0;
+  float numberOfTime = 0;
+  int numberOfInk = 0;
+  int currentInk = 0;
+  int currentTarget = 0;
+  int numberOfTarget = 0;
+  int delayVerToEffect = 5;
+  int currentEffect = 0;
+  int currentPen = 0;
+  int gameStar = 0;
+  engine::Ref<engine::GameObject> penObj;
+  int nextLevelRate = 10;
+  float timeDelayAnim = 0.1f;
+  float timeDelayAnimm = 0.1f;
+
+  static void Describe(engine::TypeBuilder<GameController>& type);
+
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroyed() override;
+
+  void Init();
+  void Active() { gameObject().SetActive(true); }
+  void Deactive() { gameObject().SetActive(false); }
+  // From the hub's level-start routine. False when the level cannot be played (see
+  // LevelManager::lastError); nothing of the previous state is then changed.
+  bool SetUp(int level, GameMode mode);
+  void Clear();
+  bool PrepareLevel(int level, GameMode mode);
+  void Retry();
+  void OnClickReplayBtn();
+  void OnClickPause();
+  void OnSkipLevel();
+
+  // --- for level maps and elements
+  void FinishLevel();
+  void GameOver();
+  void OnGetTargetLevel();
+
+  // --- for the stroke drawing
+  void CalculateInk(int ver);
+  void PenActive();
+  void ResetTimeAnim();
+  void StartCountDown();
+  void OnEndDraw();
+
+  static std::string ToFormThree(int level);
+  // The star rating of an ink ratio (ink left / ink granted).
+  static int StarsForInk(float ratio);
+  // RirevEz stars: one, plus one for time left, plus one for no more strokes than allowed.
+  static int StarsForRirevEz(float timeLeft, int shapes, int shapesAllowed);
+
+ private:
+  engine::Routine DoCountDown();
+  engine::Routine DoWin();
+  engine::Routine DoGameOverWait();
+  void RecordWin(int star, int& coinAdd);
+  void SetPenVisible(bool visible);
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+// The screen over a level while it is played: level number, hint counter, the mode's panel
+// (ink bar and stars; the RirevEz clock, strokes and task; the HitTheStar targets and ink
+// bottle), a countdown label for level elements, and the back and skip buttons.
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "game/shell/scene.h"
+
+namespace game {
+
+class GameUI : public Scene {
+  ENGINE_COMPONENT(GameUI)
+ public:
+  static GameUI* Instance;
+
+  engine::Ref<engine::GameObject> effectM1;
+  engine::Ref<engine::Label> levelTmp;
+  engine::Ref<engine::Label> timeTmp;
+  engine::Ref<engine::Label> shapeTmp;
+  engine::Ref<engine::Label> targetTmp;
+  engine::Ref<engine::Label> timingTmp;
+  // 0: ink panel (HitBadMan, CandyRush), 1: RirevEz panel, 2: HitTheStar panel.
+  std::vector<engine::Ref<engine::GameObject>> modeUI;
+  engine::Ref<engine::Image> timeImg;
+  engine::Ref<engine::GameObject> clockwiseImg;
+  // The RirevEz task hint; shown animating on the first two levels until the clock starts.
+  engine::Ref<engine::GameObject> targetM1Anim;
+  engine::Ref<engine::Image> inkM3Img;
+  engine::Ref<engine::Label> inkM3Tmp;
+  engine::Ref<engine::Label> hintTxtM23;
+  std::vector<engine::Ref<engine::GameObject>> listStarsM3;
+  std::vector<engine::Ref<engine::GameObject>> listStarsFadeM3;
+  engine::Ref<engine::Label> timingTmpM3;
+  engine::Ref<engine::Image> inkM4Img;
+  engine::Ref<engine::Label> inkM4Tmp;
+  engine::Ref<engine::Image> bottleImg;
+  engine::Ref<engine::Label> targetTmpM4;
+  engine::Ref<engine::GameObject> targetImg;
+  std::vector<engine::Ref<engine::GameObject>> listStarsM4;
+  std::vector<engine::Ref<engine::GameObject>> listStarsFadeM4;
+
+  // --- run-time: the open panel's ink bar, label and star sets
+  engine::Ref<engine::Image> currentInkImg;
+  engine::Ref<engine::Label> currentInkTmp;
+  std::vector<engine::Ref<engine::GameObject>> listTempStar;
+  std::vector<engine::Ref<engine::GameObject>> listTempStarFade;
+  float timeDelay = 0;
+  // Target pulses shown (one per half second at most).
+  int targetPulses = 0;
+
+  static void Describe(engine::TypeBuilder<GameUI>& type);
+
+  void InitInstance() override { Instance = this; }
+  void OnDisabled() override;
+  void OnDestroyed() override;
+  void OnBack() override;
+
+  void ActiveM23();
+  void ActiveM1(const std::string& target);
+  void ActiveM4();
+  void Active();
+  void Deactive();
+  void ChangeInk(float percent, int star);
+  void ChangeValueOfTarget(int x);
+  void ChangeTimeText(float timee);
+  void OnClickSkip();
+  void SkipReward();
+
+  // --- what the level run writes on this screen
+  void SetTimingText(const std::string& text);
+  void SetTimeText(const std::string& text);
+  void SetShapeText(const std::string& text);
+  // The clock dial filled to `fraction` and its hand turned to fraction x 360 + 45 degrees.
+  void SetClock(float fraction);
+  void SetTargetHintAnimation(bool on);
+  void ShowRirevEzWinEffect();
+
+ private:
+  void OpenInkPanel(engine::Image* bar, engine::Label* label,
+                    const std::vector<engine::Ref<engine::GameObject>>& stars,
+                    const std::vector<engine::Ref<engine::GameObject>>& faded);
+  void ShowModePanel(std::size_t index);
+};
+
+}  // namespace game

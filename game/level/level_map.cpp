@@ -1,0 +1,131 @@
+#include "game/level/level_map.h"
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "game/level/game_controller.h"
+#include "game/presentation/effect_manager.h"
+
+namespace game {
+
+void LevelMap::Init() {
+  if (isInit) return;
+  isInit = true;
+  engine::GameObject& root = gameObject();
+  if (!tempMap && root.childCount() > 0) tempMap.Reset(&root.GetChild(0));
+  if (!tempMap) {
+    // A map without a template still gets one, so a start never meets an empty level.
+    tempMap.Reset(&world().CreateObject("Template", &root));
+  }
+  tempMap->SetActive(false);
+  dynamicObj.Reset(tempMap->FindChild("Dynamic"));
+  if (dynamicObj) {
+    dynamicObj->SetActive(false);
+  } else {
+    dynamicObj.Reset(&world().CreateObject("Dynamic", tempMap.get()));
+  }
+  tempMap->FindChild("Static");
+  AfterInit();
+}
+
+void LevelMap::Finish() {
+  MarkFinished();
+}
+
+void LevelMap::Lose() {
+  MarkFinished();
+}
+
+bool LevelMap::MarkFinished() {
+  if (isFinished) return false;
+  isFinished = true;
+  return true;
+}
+
+void LevelMap::SetUp(int levelNumber) {
+  engine::log::Diagnostic("SETUP {}", gameObject().name());
+  level = levelNumber;
+  Show();
+}
+
+void LevelMap::SetUpFreshCopy(int levelNumber) {
+  Clean();
+  Init();
+  Attach(tempMap.get());
+  isFinished = false;
+  level = levelNumber;
+  Show();
+}
+
+void LevelMap::Show() {
+  gameObject().SetActive(true);
+}
+void LevelMap::Active() {
+  gameObject().SetActive(true);
+}
+void LevelMap::Deactive() {
+  gameObject().SetActive(false);
+}
+
+void LevelMap::Finish(engine::Vec2 pos) {
+  if (!MarkFinished()) return;
+  if (EffectManager::Instance) EffectManager::Instance->FireWorkAt(pos);
+  if (GameController::Instance) GameController::Instance->FinishLevel();
+}
+
+void LevelMap::Attach(engine::GameObject*) {
+  engine::GameObject& root = gameObject();
+  if (!tempMap && root.childCount() > 0) {
+    tempMap.Reset(&root.GetChild(0));
+    tempMap->SetActive(false);
+    dynamicObj.Reset(tempMap->FindChild("Dynamic"));
+  }
+  if (!tempMap) return;
+  engine::GameObject& copy = world().Instantiate(*tempMap, &root);
+  copy.SetName("map" + std::to_string(t));
+  content.Reset(&copy);
+  if (copy.childCount() > 0) {
+    dynamicContent.Reset(&copy.GetChild(0));
+    dynamicContent->SetActive(true);
+  }
+  ++t;
+  copy.SetActive(true);
+  isAttached = true;
+}
+
+void LevelMap::Clean() {
+  for (auto* ref : {&content, &dynamicContent, &cloneMap}) {
+    if (*ref) world().Destroy(**ref);
+  }
+  cloneMap.Reset();
+  isAttached = false;
+  cleaning = true;
+}
+
+void LevelMap::MakeClone() {
+  if (cloneMap) world().Destroy(*cloneMap);
+  if (cloneDynamicObj) world().Destroy(*cloneDynamicObj);
+  if (!content) return;
+  cloneMap.Reset(&world().Instantiate(*content, &gameObject()));
+  cloneMap->SetActive(false);
+  if (dynamicContent) {
+    cloneDynamicObj.Reset(&world().Instantiate(*dynamicContent, &gameObject()));
+    cloneDynamicObj->SetActive(false);
+  }
+}
+
+void LevelMap::HideLevel() {
+  if (content) world().Destroy(*content);
+  Deactive();
+}
+
+void LevelMap::SetActive() {
+  StartRoutine(DoFreeze());
+}
+
+engine::Routine LevelMap::DoFreeze() {
+  world().time().timeScale = 0;
+  co_await engine::WaitRealSeconds{0.4f};
+  world().time().timeScale = 1;
+}
+
+}  // namespace game

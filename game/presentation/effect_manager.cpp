@@ -1,0 +1,46 @@
+#include "game/presentation/effect_manager.h"
+
+#include "engine/core/camera.h"
+#include "engine/core/world.h"
+#include "game/presentation/sound_manager.h"
+
+namespace game {
+
+EffectManager* EffectManager::Instance = nullptr;
+
+void EffectManager::OnCreated() {
+  if (!Instance) Instance = this;
+}
+
+void EffectManager::OnDestroyed() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void EffectManager::FireWorkAt(engine::Vec2 pos) {
+  if (!fireworkPrefab) return;
+  engine::GameObject* firework = nullptr;
+  for (const auto& pooled : fireworks_) {
+    if (pooled && !pooled->activeSelf()) firework = pooled.get();
+  }
+  if (!firework) {
+    firework = &world().Instantiate(*fireworkPrefab, &gameObject());
+    fireworks_.emplace_back(firework);
+  }
+  firework->SetPosition({pos.x, pos.y, 0});
+  firework->SetActive(false);
+  firework->SetActive(true);
+  StartRoutine(DoRetire(engine::Ref<engine::GameObject>(firework)));
+}
+
+engine::Routine EffectManager::DoRetire(engine::Ref<engine::GameObject> firework) {
+  co_await engine::WaitSeconds{fireworkSeconds};
+  if (firework) firework->SetActive(false);
+}
+
+void EffectManager::DisplayCompleteTut() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SFX::firework, 0.3f);
+  const engine::Camera* camera = engine::Camera::Main(world());
+  FireWorkAt(camera ? camera->gameObject().position().xy() : engine::Vec2{});
+}
+
+}  // namespace game

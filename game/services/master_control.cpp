@@ -1,0 +1,79 @@
+#include "game/services/master_control.h"
+
+#include <cmath>
+
+#include "engine/core/camera.h"
+#include "engine/core/world.h"
+#include "engine/device/url_opener.h"
+#include "engine/log/log.h"
+
+namespace game {
+
+MasterControl* MasterControl::Instance = nullptr;
+
+void MasterControl::Describe(engine::TypeBuilder<MasterControl>& type) {
+  type.Field("interstitialInterval", &MasterControl::interstitialInterval)
+      .Field("shakeSeconds", &MasterControl::shakeSeconds);
+}
+
+void MasterControl::OnCreated() {
+  if (!Instance) Instance = this;
+}
+
+void MasterControl::OnDestroyed() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void MasterControl::OnUpdate() {
+  if (declinedReward_) {
+    auto callback = std::move(declinedReward_);
+    declinedReward_ = {};
+    callback(false);
+  }
+  if (presenter_) presenter_->Tick();
+}
+
+void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
+  if (!callback) return;
+  if (!presenter_ || presenter_->showing()) {
+    engine::log::Warn("rewarded advertisement not shown: {}",
+                      presenter_ ? "another one is on screen" : "no advertisement is available");
+    declinedReward_ = std::move(callback);
+    return;
+  }
+  lastInterstitial_ = world().time().realtimeSinceStartup;
+  presenter_->ShowRewarded(std::move(callback));
+}
+
+void MasterControl::ShowInterstitialAd(std::nullptr_t) {
+  if (!presenter_ || presenter_->showing()) return;
+  if (webViewShown_ && webViewShown_()) return;
+  const double now = world().time().realtimeSinceStartup;
+  if (now - lastInterstitial_ < interstitialInterval) return;
+  lastInterstitial_ = now;
+  presenter_->ShowInterstitial();
+}
+
+bool MasterControl::OpenURL(std::string_view address) {
+  return engine::device::OpenUrl(address);
+}
+
+void MasterControl::Vibrate() {
+  StartRoutine(DoShake());
+}
+
+engine::Routine MasterControl::DoShake() {
+  engine::Camera* camera = engine::Camera::Main(world());
+  if (!camera) co_return;
+  engine::Ref<engine::GameObject> view(&camera->gameObject());
+  const engine::Vec3 rest = view->localPosition();
+  const double end = world().time().realtimeSinceStartup + shakeSeconds;
+  for (int frame = 0; view && world().time().realtimeSinceStartup < end; ++frame) {
+    const float offset = 0.06f * (frame % 2 == 0 ? 1.f : -1.f);
+    view->SetLocalPosition({rest.x + offset, rest.y, rest.z});
+    co_await engine::NextFrame{};
+  }
+  if (view) view->SetLocalPosition(rest);
+}
+
+}  // namespace game

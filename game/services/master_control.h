@@ -1,0 +1,61 @@
+#pragma once
+// The game's side of the advertising service: rewarded and interstitial advertisements with
+// their pacing, the games-played counter, opening addresses outside the game, and vibration.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/schema.h"
+#include "game/services/ad_presenter.h"
+#include "game/services/analytics_service.h"
+
+namespace game {
+
+struct AdsController {
+  // Levels started since the application started.
+  int countGame = 0;
+};
+
+class MasterControl : public engine::Component {
+  ENGINE_COMPONENT(MasterControl)
+ public:
+  static MasterControl* Instance;
+
+  AdsController adsController;
+  // Seconds of real time that must pass between two interstitials.
+  float interstitialInterval = 60;
+  // Seconds a vibration shakes the screen on the desktop.
+  float shakeSeconds = 0.25f;
+
+  static void Describe(engine::TypeBuilder<MasterControl>& type);
+
+  void OnCreated() override;
+  void OnDestroyed() override;
+  void OnUpdate() override;
+
+  // `callback(true)` once the reward is earned, `callback(false)` otherwise; in a later frame.
+  void ShowRewardedAd(std::function<void(bool)> callback);
+  // May show an interstitial: never while the platform web view is shown, at most one per
+  // interval, never over another ad.
+  void ShowInterstitialAd(std::nullptr_t);
+  static bool OpenURL(std::string_view address);
+  // A short vibration; on the desktop the main camera shakes.
+  void Vibrate();
+
+  void SetPresenter(std::unique_ptr<AdPresenter> presenter) { presenter_ = std::move(presenter); }
+  AdPresenter* presenter() const { return presenter_.get(); }
+  // Tells whether the platform's web view is on screen (set by the platform client).
+  void SetWebViewShown(std::function<bool()> shown) { webViewShown_ = std::move(shown); }
+
+ private:
+  engine::Routine DoShake();
+
+  std::unique_ptr<AdPresenter> presenter_;
+  std::function<bool()> webViewShown_;
+  std::function<void(bool)> declinedReward_;
+  double lastInterstitial_ = -1e9;
+};
+
+}  // namespace game

@@ -1,0 +1,216 @@
+#include "game/shell/controller.h"
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "game/level/level_manager.h"
+#include "game/presentation/sound_manager.h"
+#include "game/progress/pref_info.h"
+#include "game/rewards/win_game_panel.h"
+#include "game/shell/dialogs.h"
+#include "game/shell/home_controller.h"
+#include "game/shell/mode_controller.h"
+#include "game/shell/pause_panel.h"
+#include "game/shell/scene_manager_tarn.h"
+
+namespace game {
+namespace {
+
+engine::Tintable* FadeImage(engine::GameObject* loading) {
+  if (!loading || loading->childCount() == 0) return nullptr;
+  for (const auto& component : loading->GetChild(0).components()) {
+    if (auto* tintable = dynamic_cast<engine::Tintable*>(component.get())) return tintable;
+  }
+  return nullptr;
+}
+
+void SetBlack(engine::Tintable* image, float alpha) {
+  if (image) image->SetTint({0, 0, 0, alpha});
+}
+
+}  // namespace
+
+Controller* Controller::Instance = nullptr;
+
+void Controller::Describe(engine::TypeBuilder<Controller>& type) {
+  type.Field("gameInfoPref", &Controller::gameInfoPref)
+      .Field("homeController", &Controller::homeController)
+      .Field("gameController", &Controller::gameController)
+      .Field("topPanel", &Controller::topPanel)
+      .Field("homeBtnObj", &Controller::homeBtnObj)
+      .Field("settingBtnObj", &Controller::settingBtnObj)
+      .Field("loadingObj", &Controller::loadingObj)
+      .Field("winPanel", &Controller::winPanel)
+      .Field("pausePanel", &Controller::pausePanel)
+      .Field("noInternetPanel", &Controller::noInternetPanel)
+      .Field("ratePanel", &Controller::ratePanel)
+      .Field("pleaseWaitPanel", &Controller::pleaseWaitPanel)
+      .Field("thankPanel", &Controller::thankPanel)
+      .Field("coinTmp", &Controller::coinTmp)
+      .Field("starTmp", &Controller::starTmp)
+      .Field("BgImg", &Controller::BgImg)
+      .Field("BgImgg", &Controller::BgImgg)
+      .Field("BG", &Controller::BG)
+      .Field("defaultIQUnlockLevel", &Controller::defaultIQUnlockLevel)
+      .Field("isTest", &Controller::isTest)
+      .Method("OnClickHomeBtn", &Controller::OnClickHomeBtn)
+      .Method("OnClickPlayBtn", &Controller::OnClickPlayBtn)
+      .Method("OnChangeBG", &Controller::OnChangeBG)
+      .Method("ClickSound", &Controller::ClickSound);
+}
+
+void Controller::OnCreated() {
+  if (!Instance) {
+    Instance = this;
+    PrefInfo::Links().isTest = isTest;
+    PrefInfo::Links().levelModeMax = &levelModeMax;
+    PrefInfo::Links().isNewLevel = &WinGamePanel::isNewLevel;
+  }
+  world().time().targetFrameRate = 60;
+}
+
+void Controller::OnDestroyed() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  PrefInfo::Links().levelModeMax = nullptr;
+  PrefInfo::Links().isNewLevel = nullptr;
+}
+
+void Controller::OnStart() {
+  if (SoundManager::Instance) SoundManager::Instance->PlayMusic(SFX::theme, 0.2f);
+  OnClickHomeBtn();
+  if (starTmp) starTmp->SetText(std::to_string(PrefInfo::GetTotalStar()));
+  coin = PrefInfo::GetCoin();
+  if (coinTmp) coinTmp->SetText(std::to_string(coin));
+}
+
+void Controller::OnClickHomeBtn() {
+  if (gameController) gameController->Clear();
+  if (SceneManagerTarn::Instance) SceneManagerTarn::Instance->Clean();
+  world().time().timeScale = 1;
+  if (homeController) homeController->SetUp();
+}
+
+bool Controller::CheckPlayable(int level, GameMode mode) {
+  LevelManager* loader = gameController ? gameController->levelManager.get() : nullptr;
+  std::string error;
+  if (!loader || loader->CanLoad(level, mode, &error)) return true;
+  engine::log::Error("level {} of {} cannot be played: {}", level, ModeName(mode), error);
+  if (MessagePanel::Instance) MessagePanel::Instance->SetUp("LEVEL UNAVAILABLE", error);
+  return false;
+}
+
+void Controller::OnClickPlayBtn(int mode) {
+  const auto gameMode = static_cast<GameMode>(mode);
+  const int done = PrefInfo::GetCurrentLevel(gameMode);
+  if (done >= PrefInfo::GetTotalLevelUnlock(gameMode)) {
+    if (ComingSoonPanel::Instance) ComingSoonPanel::Instance->SetUp();
+    return;
+  }
+  if (!CheckPlayable(done + 1, gameMode)) return;
+  OnChangeBG(mode + 1);
+  if (ModeController::Instance) ModeController::Instance->Deactive();
+  StartRoutine(DoSetUpGame(done + 1, gameMode));
+}
+
+void Controller::SetUpNew(int level, GameMode mode) {
+  if (!CheckPlayable(level, mode)) return;
+  StartRoutine(DoSetUpGame(level, mode));
+}
+
+engine::Routine Controller::DoSetUpGame(int level, GameMode mode) {
+  engine::Ref<engine::GameObject> loading = loadingObj;
+  if (loading) loading->SetActive(true);
+  engine::Tintable* image = FadeImage(loading.get());
+  float alpha = 0;
+  SetBlack(image, alpha);
+  while (alpha < 1) {
+    alpha += 3 * world().time().deltaTime;
+    SetBlack(image, alpha);
+    co_await engine::NextFrame{};
+  }
+  alpha = 1;
+  SetBlack(image, alpha);
+  const bool ready = gameController && gameController->SetUp(level, mode);
+  SetBlack(image, alpha);
+  while (alpha > 0) {
+    alpha -= 4 * world().time().deltaTime;
+    SetBlack(image, alpha);
+    co_await engine::NextFrame{};
+  }
+  alpha = 0;
+  SetBlack(image, alpha);
+  if (ready) {
+    gameController->isIngame = true;
+  } else {
+    // The level broke between the check and the load; show why over the home screen.
+    OnClickHomeBtn();
+    if (MessagePanel::Instance && gameController && gameController->levelManager) {
+      MessagePanel::Instance->SetUp("LEVEL UNAVAILABLE", gameController->levelManager->lastError());
+    }
+  }
+  if (loading) loading->SetActive(false);
+}
+
+void Controller::OnChangeBG(int bgIndex) {
+  if (bgIndex < 0 || bgIndex >= static_cast<int>(BG.size())) return;
+  if (BgImgg) BgImgg->sprite = BG[bgIndex];
+  if (BgImg) BgImg->sprite = BG[bgIndex];
+}
+
+void Controller::OnChangeCoin(int amount) {
+  coin += amount;
+  PrefInfo::AddCoin(amount);
+}
+
+void Controller::ClickSound() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SFX::clickSFX, 0.28f, 0);
+}
+
+void Controller::ShowRate(int level, int star, int coinAdd) {
+  StartRoutine(DoShowRate(level, star, coinAdd));
+}
+
+engine::Routine Controller::DoShowRate(int level, int star, int coinAdd) {
+  engine::Ref<RatePanel> rate = ratePanel;
+  if (rate) {
+    rate->SetUp();
+    while (rate && rate->gameObject().activeSelf()) co_await engine::NextFrame{};
+  }
+  if (GameStore().GetInt(keys::kRate, 0) == 1 && thankPanel) {
+    engine::Ref<engine::GameObject> thanks = thankPanel;
+    thanks->SetActive(true);
+    while (thanks && thanks->activeSelf()) co_await engine::NextFrame{};
+  }
+  if (winPanel) winPanel->SetUp(level, star, coinAdd);
+}
+
+void Controller::SetModeState(int i, int /*totalStar*/) {
+  if (i < 0 || i >= kModeCount) return;
+  const auto mode = static_cast<GameMode>(i);
+  if (isTest) {
+    modeState[i] = true;
+  } else {
+    const int fallback =
+        i < static_cast<int>(defaultIQUnlockLevel.size()) ? defaultIQUnlockLevel[i] : 0;
+    const int threshold = GameStore().GetInt(keys::IQUnlockMode(mode), fallback);
+    modeState[i] = PrefInfo::GetIQ() >= static_cast<float>(threshold);
+  }
+  const LevelManager* loader = LevelManager::Instance;
+  if (loader && i < static_cast<int>(loader->maxLevels.size()) && loader->maxLevels[i] == 0) {
+    modeState[i] = false;
+  }
+}
+
+void Controller::ApplyPenSprite(engine::GameObject* pen, int number) const {
+  if (!pen || !gameInfoPref || number < 0 ||
+      number >= static_cast<int>(gameInfoPref->listPens.size())) {
+    return;
+  }
+  if (auto* sprite = pen->GetComponent<engine::SpriteRenderer>()) {
+    sprite->sprite = gameInfoPref->listPens[number];
+  }
+}
+
+void Controller::SetPenAnimating(engine::GameObject* /*pen*/, bool /*animating*/) const {}
+
+}  // namespace game

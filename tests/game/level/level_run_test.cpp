@@ -1,0 +1,223 @@
+#include "game/level/level_maps.h"
+#include "tests/game/game_scene_fixture.h"
+
+namespace {
+
+using game::GameController;
+using game::GameMode;
+using game::PrefInfo;
+using game_test::GameScene;
+
+TEST(LevelRunRules, InkAndRirevEzStarsAndLevelNumbers) {
+  struct InkCase {
+    int used;
+    int stars;
+  };
+  for (const InkCase c : {InkCase{0, 3}, {30, 3}, {31, 2}, {65, 2}, {66, 1}, {100, 1}, {130, 1}}) {
+    EXPECT_EQ(GameController::StarsForInk((100 - c.used) / 100.f), c.stars) << c.used;
+  }
+  EXPECT_EQ(GameController::StarsForRirevEz(2.5f, 3, 3), 3);
+  EXPECT_EQ(GameController::StarsForRirevEz(2.5f, 4, 3), 2);
+  EXPECT_EQ(GameController::StarsForRirevEz(0, 3, 3), 2);
+  EXPECT_EQ(GameController::StarsForRirevEz(0, 4, 3), 1);
+  EXPECT_EQ(GameController::ToFormThree(5), "005");
+  EXPECT_EQ(GameController::ToFormThree(57), "057");
+  EXPECT_EQ(GameController::ToFormThree(100), "100");
+}
+
+class LevelRun : public GameScene {};
+
+TEST_F(LevelRun, InkIsChargedPerUnitAndTheHudFollows) {
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  EXPECT_EQ(run().numberOfInk, 100);
+  EXPECT_EQ(Text("Canvas/Hud/Level"), "LEVEL 1");
+  EXPECT_EQ(Text("Canvas/Hud/InkPanel/Percent"), "100%");
+  EXPECT_EQ(Text("Canvas/Hud/Hint"), "AD");
+  run().CalculateInk(31);
+  EXPECT_EQ(run().gameStar, 2);
+  EXPECT_EQ(Text("Canvas/Hud/InkPanel/Percent"), "69%");
+  EXPECT_FALSE(Find("Canvas/Hud/InkPanel/Star3")->activeSelf());
+  EXPECT_TRUE(Find("Canvas/Hud/InkPanel/Faded3")->activeSelf());
+  run().CalculateInk(80);
+  EXPECT_EQ(run().gameStar, 1);
+  EXPECT_EQ(Text("Canvas/Hud/InkPanel/Percent"), "0%");
+  EXPECT_EQ(Find("Canvas/Hud/InkPanel/Bar")->GetComponent<engine::Image>()->fillAmount, 0);
+}
+
+TEST_F(LevelRun, AWinRecordsProgressOnceAndOpensTheWinPanel) {
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  run().CalculateInk(10);
+  game::LevelManager::Instance->selectedLevelMap->Finish();
+  game::LevelManager::Instance->selectedLevelMap->Finish();
+  run().FinishLevel();
+  EXPECT_TRUE(run().isLevelDone);
+  EXPECT_FALSE(run().isIngame);
+  RunSeconds(1.6);
+  auto* win = Find("Canvas/Win")->GetComponent<game::WinGamePanel>();
+  EXPECT_TRUE(win->gameObject().activeSelf());
+  EXPECT_EQ(win->star, 3);
+  EXPECT_EQ(win->coinAdd, 30);
+  EXPECT_EQ(PrefInfo::GetStarLevel(1, GameMode::HitBadMan), 3);
+  EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::HitBadMan), 1);
+  EXPECT_EQ(PrefInfo::GetCoin(), 30);
+  EXPECT_EQ(hub().currentLevel, 1) << "one win counted, however many reports";
+  EXPECT_FALSE(Find("Canvas/Hud")->activeSelf());
+  EXPECT_TRUE(game::WinGamePanel::isNewLevel);
+}
+
+TEST_F(LevelRun, ReplayingWithMoreStarsPaysOnlyTheDifference) {
+  PrefInfo::SetStarLevel(1, GameMode::HitBadMan, 2);
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  run().CalculateInk(1);
+  run().FinishLevel();
+  RunSeconds(1.6);
+  EXPECT_EQ(Find("Canvas/Win")->GetComponent<game::WinGamePanel>()->coinAdd, 10);
+}
+
+TEST_F(LevelRun, AWinBeforeAnyStrokeCompletesTheLevelWithoutStars) {
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  run().FinishLevel();
+  RunSeconds(1.6);
+  EXPECT_EQ(PrefInfo::GetStarLevel(1, GameMode::HitBadMan), 0);
+  EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::HitBadMan), 1);
+  EXPECT_EQ(PrefInfo::GetCoin(), 0);
+}
+
+TEST_F(LevelRun, RestartsKeepTheLoadedResourceAndMakeFreshCopies) {
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  game::LevelMap* map = game::LevelManager::Instance->selectedLevelMap.get();
+  engine::Ref<game::LevelMap> mapRef(map);
+  EXPECT_EQ(map->content->name(), "map0");
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  EXPECT_EQ(game::LevelManager::Instance->selectedLevelMap.get(), map) << "the map is reused";
+  EXPECT_EQ(map->content->name(), "map1");
+  EXPECT_EQ(map->gameObject().FindChild("map0"), nullptr) << "the old copy is gone";
+  EXPECT_FALSE(map->tempMap->activeSelf());
+  EXPECT_TRUE(map->dynamicContent->activeSelf());
+
+  ASSERT_TRUE(Play(1, GameMode::CandyRush));
+  EXPECT_FALSE(mapRef) << "another mode's level replaces the map";
+  EXPECT_NE(game::LevelManager::Instance->selectedLevelMap->gameObject().name().find("Level 1"),
+            std::string::npos);
+  ASSERT_TRUE(Play(2, GameMode::RirevEz));
+  EXPECT_EQ(game::LevelManager::Instance->selectedLevelMap->dynamicContent->name(), "Dynamic")
+      << "a template without a dynamic part gains one";
+}
+
+TEST_F(LevelRun, LosingRestartsExceptInRirevEzWhereTheLevelStopsWithoutAPanel) {
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  game::LevelManager::Instance->selectedLevelMap->Lose();
+  EXPECT_TRUE(run().isLevelDone);
+  RunSeconds(1.0);
+  EXPECT_TRUE(WaitForLevelStart()) << "restarted with the fade";
+  EXPECT_EQ(game::LevelManager::Instance->selectedLevelMap->content->name(), "map1");
+
+  ASSERT_TRUE(Play(1, GameMode::CandyRush));
+  game::LevelManager::Instance->selectedLevelMap->Lose();
+  EXPECT_FALSE(run().isLevelDone) << "a candy level can still be won during the wait";
+  run().FinishLevel();
+  EXPECT_TRUE(run().isLevelDone);
+
+  ASSERT_TRUE(Play(1, GameMode::RirevEz));
+  game::LevelManager::Instance->selectedLevelMap->Lose();
+  RunSeconds(1.2);
+  EXPECT_TRUE(run().isLevelDone);
+  run().FinishLevel();
+  run().OnClickPause();
+  RunSeconds(4);
+  EXPECT_FALSE(Find("Canvas/Win")->activeSelf());
+  EXPECT_FALSE(Find("Canvas/Pause")->activeSelf()) << "pause is refused once the level ended";
+  EXPECT_EQ(world->time().timeScale, 1);
+}
+
+TEST_F(LevelRun, RirevEzClockStrokesAndStars) {
+  ASSERT_TRUE(Play(1, GameMode::RirevEz));
+  EXPECT_EQ(Text("Canvas/Hud/ClockPanel/Task"), "Build a bridge");
+  EXPECT_EQ(Text("Canvas/Hud/ClockPanel/Shapes"), "0/2");
+  EXPECT_TRUE(Find("Canvas/Hud/ClockPanel/Hint")->activeSelf()) << "levels 1 and 2 hint the task";
+  RunSeconds(1);
+  EXPECT_FLOAT_EQ(run().currentTime, 10) << "the clock waits for the first stroke";
+  run().StartCountDown();
+  EXPECT_FALSE(Find("Canvas/Hud/ClockPanel/Hint")->activeSelf());
+  run().OnEndDraw();
+  run().OnEndDraw();
+  EXPECT_EQ(Text("Canvas/Hud/ClockPanel/Shapes"), "2/2");
+  RunSeconds(4);
+  EXPECT_NEAR(run().currentTime, 6, 0.05);
+  run().FinishLevel();
+  EXPECT_EQ(world->time().timeScale, 0) << "a RirevEz win freezes the level for 1.5 s";
+  RunSeconds(1.6);
+  EXPECT_EQ(Find("Canvas/Win")->GetComponent<game::WinGamePanel>()->star, 3);
+  EXPECT_EQ(world->time().timeScale, 1);
+}
+
+TEST_F(LevelRun, HitTheStarWinsOnTheLastTarget) {
+  ASSERT_TRUE(Play(1, GameMode::HitTheStar));
+  EXPECT_EQ(Text("Canvas/Hud/TargetPanel/Count"), "0/3");
+  run().OnGetTargetLevel();
+  run().OnGetTargetLevel();
+  EXPECT_EQ(Text("Canvas/Hud/TargetPanel/Count"), "2/3");
+  EXPECT_EQ(hud().targetPulses, 1) << "two targets within half a second pulse once";
+  EXPECT_FALSE(run().isLevelDone);
+  run().OnGetTargetLevel();
+  EXPECT_TRUE(run().isLevelDone);
+}
+
+TEST_F(LevelRun, PauseFreezesAndResumeRestores) {
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  run().OnClickPause();
+  EXPECT_EQ(world->time().timeScale, 0);
+  EXPECT_FALSE(run().isIngame);
+  EXPECT_TRUE(Find("Canvas/Pause")->activeSelf());
+  const double frozen = world->time().time;
+  RunSeconds(1);
+  EXPECT_EQ(world->time().time, frozen);
+  game::PausePanel::Instance->OnClickResume();
+  EXPECT_EQ(world->time().timeScale, 1);
+  EXPECT_TRUE(run().isIngame);
+}
+
+TEST_F(LevelRun, SkipRecordsTheLevelWithoutStarsAndStartsTheNext) {
+  hub().isTest = true;
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  hud().OnClickSkip();
+  EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::HitBadMan), 1);
+  EXPECT_EQ(PrefInfo::GetStarLevel(1, GameMode::HitBadMan), 0);
+  EXPECT_EQ(run().currentLevel, 2);
+}
+
+struct BrokenLevel {
+  GameMode mode;
+  int level;
+  const char* message;
+};
+
+TEST_F(LevelRun, BrokenLevelsAreReportedAndThePlayerStaysWhereTheyWere) {
+  for (const BrokenLevel broken :
+       {BrokenLevel{GameMode::HitBadMan, 2, "the root carries no HitBadManLevelMap component"},
+        BrokenLevel{GameMode::HitBadMan, 3, "/components/0/numberOfInk: expected a whole number"},
+        BrokenLevel{GameMode::CandyRush, 2, "parse error"},
+        BrokenLevel{GameMode::OpenTheBox, 3, "Level 3.json: no such level file"}}) {
+    hub().SetUpNew(broken.level, broken.mode);
+    driver->RunFrames(30);
+    EXPECT_FALSE(run().isIngame);
+    EXPECT_TRUE(Find("Canvas/Home")->activeSelf()) << "still on the home screen";
+    EXPECT_TRUE(Find("Canvas/Message")->activeSelf());
+    EXPECT_NE(Text("Canvas/Message/Info").find(broken.message), std::string::npos)
+        << Text("Canvas/Message/Info");
+    Find("Canvas/Message")->SetActive(false);
+  }
+  EXPECT_TRUE(Play(1, GameMode::HitBadMan)) << "a good level still plays afterwards";
+}
+
+TEST_F(LevelRun, ProgressSurvivesARestart) {
+  ASSERT_TRUE(Play(1, GameMode::HitTheStar));
+  for (int i = 0; i < 3; ++i) run().OnGetTargetLevel();
+  RunSeconds(1.6);
+  game::SetGameStore(engine::store::KeyValueStore::Open(storeFile));
+  EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::HitTheStar), 1);
+  EXPECT_EQ(PrefInfo::GetTotalStar(), 0) << "won before any ink was used: no stars";
+  EXPECT_GT(PrefInfo::GetIQ(), 83.f - 1e-3f);
+}
+
+}  // namespace
