@@ -284,6 +284,16 @@ void Animator::ApplyPose() {
   }
 }
 
+void Animator::OnStart() {
+  // Without the system nothing advances animators; say so once rather than stand still quietly.
+  static bool told = false;
+  if (!told && !world().GetSystem<AnimationSystem>()) {
+    told = true;
+    log::Warn("animator on '{}': the world has no AnimationSystem, so animators do not run",
+              gameObject().name());
+  }
+}
+
 void Animator::OnDisabled() {
   if (keepStateOnDisable || !active_) return;
   state_ = -1;

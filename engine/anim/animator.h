@@ -77,6 +77,7 @@ class Animator final : public Component {
   // then the pose of the clip at the new time.
   void Advance(float seconds);
 
+  void OnStart() override;
   void OnDisabled() override;
 
   static void Describe(TypeBuilder<Animator>& type) {
