@@ -58,6 +58,7 @@ void Graphics::CreateFrame() {
 void Graphics::DropTextures() {
   sprites_.clear();
   texts_.clear();
+  scratch_.clear();
   softDisc_.reset();
 }
 
@@ -85,6 +86,7 @@ void Graphics::BeginFrame() {
   };
   prune(sprites_);
   prune(texts_);
+  prune(scratch_);
 }
 
 void Graphics::Clear(Color color) {
@@ -187,6 +189,37 @@ TexturePtr Graphics::MakeTexture(SDL_Surface* surface) {
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
   if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   return texture;
+}
+
+SDL_Texture* Graphics::ScratchTexture(const std::string& key, int width, int height) {
+  Cached& slot = scratch_[key];
+  if (!slot.texture || slot.width != width || slot.height != height) {
+    slot.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (slot.texture) {
+      SDL_SetTextureBlendMode(slot.texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(slot.texture.get(), SDL_ScaleModeLinear);
+    }
+    slot.width = width;
+    slot.height = height;
+  }
+  slot.lastUsed = frameNumber_;
+  return slot.texture.get();
+}
+
+bool Graphics::ReadPixels(SDL_Texture* texture, std::vector<std::uint32_t>& pixels, int* width,
+                          int* height) {
+  int w = 0, h = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, texture);
+  pixels.resize(static_cast<std::size_t>(w) * h);
+  const bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  *width = w;
+  *height = h;
+  return ok;
 }
 
 SDL_Texture* Graphics::SpriteTexture(const std::string& name, int width, int height) {

@@ -76,6 +76,11 @@ class Graphics {
   // A soft white disc for particles and liquid drops.
   SDL_Texture* SoftDiscTexture();
   TexturePtr MakeTexture(SDL_Surface* surface);
+  // A streaming ARGB texture kept under `key` (remade when the size changes).
+  SDL_Texture* ScratchTexture(const std::string& key, int width, int height);
+  // Reads a render-target texture's pixels (ARGB, rows top first); the drawing target stays.
+  bool ReadPixels(SDL_Texture* texture, std::vector<std::uint32_t>& pixels, int* width,
+                  int* height);
 
   // --- text
   // DejaVu font by family name ("DejaVuSans", "DejaVuSans-Bold", ...) at a pixel size; a
@@ -114,6 +119,7 @@ class Graphics {
   std::map<std::tuple<TTF_Font*, std::string>, Cached> texts_;
   std::map<std::tuple<std::string, int>, TTF_Font*> fonts_;
   TexturePtr softDisc_;
+  std::map<std::string, Cached> scratch_;
   std::vector<SDL_Vertex> scratchVertices_;
 };
 

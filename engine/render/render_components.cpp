@@ -2,6 +2,7 @@
 
 #include "engine/core/type_info.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/liquid_composite.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -15,6 +16,7 @@ void RegisterRenderComponents() {
   registry.Add<SpriteRenderer>();
   registry.Add<LineRenderer>();
   registry.Add<ParticleSystem>();
+  registry.Add<LiquidComposite>();
   registry.Add<BoneShape>();
   registry.Add<StickFigure>();
 }

@@ -6,7 +6,9 @@
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/liquid_composite.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/stick_figure.h"
 #include "engine/ui/button.h"
@@ -166,6 +168,24 @@ void BuildWorld(World& world) {
   firework.startColor = {0.9f, 0.33f, 0.29f, 1};
   firework.sortingOrder = 4;
   firework.seed = 7;
+
+  // Liquid in the cup: drops drawn by their own camera, melted together by the composite.
+  cameraObject.AddComponent<CameraTarget>().excludeLayers = {"DrawOnGround"};
+  GameObject& dropCamera = world.CreateObject("Liquid Camera");
+  dropCamera.AddComponent<Camera>().orthographicSize = camera.orthographicSize;
+  auto& dropTarget = dropCamera.AddComponent<CameraTarget>();
+  dropTarget.layers = {"DrawOnGround"};
+  dropTarget.renderTexture = "LiquidTex";
+  dropTarget.textureScale = 0.5f;
+  for (int i = 0; i < 18; ++i) {
+    const float x = -0.8f + (i % 6) * 0.34f + ((i / 6) % 2) * 0.15f;
+    const float y = -7.25f + (i / 6) * 0.3f;
+    GameObject& drop = Sprite(world, "shapes/circle", {0.2f + x * 0.95f, y}, 0, 0);
+    drop.GetComponent<SpriteRenderer>()->size = {0.5f, 0.5f};
+    drop.SetLayer(std::string_view("DrawOnGround"));
+  }
+  auto& liquid = world.CreateObject("Liquid").AddComponent<LiquidComposite>();
+  liquid.sortingOrder = 3;
 
   GameObject& figureObject = world.CreateObject("StickMan");
   figureObject.SetPosition({2.3f, -7.6f});

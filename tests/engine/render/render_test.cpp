@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/resources.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/liquid_composite.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -99,6 +101,40 @@ TEST_F(SpriteDrawing, ScrollingOffsetWrapsTheArt) {
   EXPECT_TRUE(Near(Pixel(125, 150), kRed));
 }
 
+TEST(Art, EveryShippedSvgLoads) {
+  ArtLibrary art(std::filesystem::path(PROJECT_SOURCE_DIR) / "assets/art");
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(art.root())) {
+    if (entry.path().extension() != ".svg") continue;
+    ++files;
+    auto name = std::filesystem::relative(entry.path(), art.root()).replace_extension().string();
+    EXPECT_FALSE(art.Info(name).placeholder) << name;
+    EXPECT_GT(art.Info(name).nativeSize.x, 0) << name;
+    SurfacePtr surface = art.Rasterise(name, 32, 32);
+    EXPECT_EQ(surface->w, 32) << name;
+  }
+  EXPECT_GT(files, 0);
+}
+
+TEST(Art, BrokenSvgIsAPlaceholderNamingTheFile) {
+  const auto folder = std::filesystem::temp_directory_path() / "inkfall_broken_art";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "broken.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=";
+  ArtLibrary art(folder);
+  EXPECT_TRUE(art.Info("broken").placeholder);
+  SurfacePtr surface = art.Rasterise("broken", 8, 8);
+  const auto first = static_cast<const std::uint32_t*>(surface->pixels)[0];
+  EXPECT_TRUE(first == 0xFFFF00FFu || first == 0xFFFFFFFFu);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Art, PivotFromTheSvg) {
+  ArtLibrary art(std::filesystem::path(PROJECT_SOURCE_DIR) / "assets/art");
+  EXPECT_EQ(art.Info("objects/ground").pivot, (Vec2{0.5f, 1}));
+  EXPECT_EQ(art.Info("objects/ball").pivot, (Vec2{0.5f, 0.5f}));
+  EXPECT_EQ(art.Info("objects/ground").nativeSize, (Vec2{1080, 160}));
+}
+
 TEST_F(SpriteDrawing, ScreenshotIsThePng) {
   AddSquare(world, {0, 0}, {1, 0, 0, 1});
   Draw();
@@ -114,6 +150,43 @@ TEST_F(SpriteDrawing, ScreenshotIsThePng) {
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(loaded);
   std::filesystem::remove(path);
+}
+
+// Drops on their own layer reach the screen only through the render texture and composite.
+class Liquid : public RenderScene {
+ protected:
+  Liquid() {
+    camera->gameObject().AddComponent<CameraTarget>().excludeLayers = {"DrawOnGround"};
+    GameObject& dropCamera = world.CreateObject("Liquid Camera");
+    dropCamera.AddComponent<Camera>().orthographicSize = camera->orthographicSize;
+    auto& target = dropCamera.AddComponent<CameraTarget>();
+    target.layers = {"DrawOnGround"};
+    target.renderTexture = "LiquidTex";
+    for (float x : {-0.3f, 0.f, 0.3f}) {
+      SpriteRenderer& drop = AddSquare(world, {x, 0}, {1, 1, 1, 1});
+      drop.sprite = "shapes/circle";
+      drop.size = {0.4f, 0.4f};
+      drop.gameObject().SetLayer(std::string_view("DrawOnGround"));
+    }
+  }
+};
+
+TEST_F(Liquid, DropsShowOnlyThroughTheCompositeInItsColour) {
+  Draw();
+  EXPECT_TRUE(Near(Pixel(100, 150), kBlack));
+  ASSERT_NE(renderer->FindRenderTexture("LiquidTex"), nullptr);
+
+  auto& composite = world.CreateObject("Liquid").AddComponent<LiquidComposite>();
+  composite.material.SetColor("_Color", {0, 0, 1, 1});
+  Draw();
+  EXPECT_TRUE(Near(Pixel(100, 150), {0, 0, 255, 255}));
+  EXPECT_TRUE(Near(Pixel(85, 150), {0, 0, 255, 255}));  // between drops: one body
+  EXPECT_TRUE(Near(Pixel(100, 190), kBlack));           // above the drops
+  EXPECT_TRUE(Near(Pixel(160, 150), kBlack));           // beyond the last drop
+
+  composite.material.SetTexture("_LiquidTex", "Missing");
+  Draw();
+  EXPECT_TRUE(Near(Pixel(100, 150), kBlack));
 }
 
 // A thick line bent by a right angle at world (0, -1), pixel (100, 50): 20 px wide.
