@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace soundgen {
@@ -94,7 +95,9 @@ class Track {
     }
   }
 
-  std::shared_ptr<engine::AudioClip> Finish(std::string name, double peak = 0.8) const {
+  // Normalised to `peak`; with `trim`, the silent tail is cut so the clip's length is how long
+  // it is heard (callers pause the music for that long).
+  std::shared_ptr<engine::AudioClip> Finish(std::string name, double peak, bool trim) const {
     double loudest = 1e-9;
     for (double s : samples_) loudest = std::max(loudest, std::abs(s));
     const double scale = peak / loudest;
@@ -102,8 +105,13 @@ class Track {
     clip->name = std::move(name);
     clip->sampleRate = kSampleRate;
     clip->channels = 1;
-    clip->samples.reserve(samples_.size());
-    for (double s : samples_)
+    std::size_t end = samples_.size();
+    if (trim) {
+      while (end > 0 && std::abs(samples_[end - 1]) * scale < 0.002) --end;
+      end = std::min(samples_.size(), end + kSampleRate / 100);
+    }
+    clip->samples.reserve(end);
+    for (double s : std::span(samples_).first(end))
       clip->samples.push_back(static_cast<std::int16_t>(std::lround(s * scale * 32767)));
     return clip;
   }
@@ -459,7 +467,8 @@ std::shared_ptr<engine::AudioClip> GenerateSound(game::SFX sfx) {
       break;
   }
   // Music sits lower than effects so a 0.2 volume theme does not drown them.
-  return track.Finish(std::string(game::SfxName(sfx)), sfx == SFX::theme ? 0.6 : 0.8);
+  const bool theme = sfx == SFX::theme;
+  return track.Finish(std::string(game::SfxName(sfx)), theme ? 0.6 : 0.8, !theme);
 }
 
 std::vector<std::shared_ptr<engine::AudioClip>> GenerateGameSounds() {
