@@ -30,6 +30,10 @@ std::unique_ptr<AudioBackend> Audio::OpenBackend(bool headless) {
   return std::make_unique<SilentAudioBackend>();
 }
 
+SilentAudioBackend* Audio::recorder() {
+  return dynamic_cast<SilentAudioBackend*>(backend_.get());
+}
+
 std::filesystem::path Audio::DefaultSoundFolder() {
   if (const char* folder = std::getenv("INKFALL_SOUNDS"); folder && *folder) return folder;
   return ENGINE_DEFAULT_SOUNDS_DIR;

@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class SilentAudioBackend;
+
 class Audio final : public EngineSystem {
  public:
   Audio(World& world, std::unique_ptr<AudioBackend> backend);
@@ -36,6 +38,8 @@ class Audio final : public EngineSystem {
   static std::filesystem::path DefaultSoundFolder();
 
   AudioBackend& backend() { return *backend_; }
+  // The silent backend's record of commands, or null when sound goes to a device.
+  SilentAudioBackend* recorder();
 
   // --- clips
   // A clip with the name of one already known replaces it.

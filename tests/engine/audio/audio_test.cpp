@@ -210,6 +210,7 @@ TEST(AudioClipFiles, WavRoundTripAndFolderLoadingSkipBrokenFiles) {
 
   engine::World world;
   Audio audio(world, nullptr);
+  EXPECT_NE(audio.recorder(), nullptr) << "no backend given: silent";
   EXPECT_EQ(audio.LoadClips(folder), 2);
   const AudioClip* duet = audio.FindClip("duet");
   ASSERT_NE(duet, nullptr);
