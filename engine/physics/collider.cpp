@@ -96,7 +96,9 @@ void Collider::Attach() {
 }
 
 void Collider::DestroyShapes() {
-  for (b2Fixture* fixture : fixtures_) body_->DestroyFixture(fixture);
+  // Box2D keeps a body's pieces newest first and searches that list to remove one: removing
+  // newest first finds each at the head.
+  for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) body_->DestroyFixture(*it);
   fixtures_.clear();
 }
 

@@ -37,18 +37,32 @@ cl::Path ToPath(const Outline& outline) {
 
 void CollectSimple(const cl::PolyNode& outer, std::vector<cl::Path>& out, int depth);
 
+bool TouchesItself(const cl::PolyTree& tree) {
+  std::vector<std::pair<cl::cInt, cl::cInt>> points;
+  for (const cl::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+    for (const auto& p : node->Contour) points.emplace_back(p.X, p.Y);
+  }
+  std::sort(points.begin(), points.end());
+  return std::adjacent_find(points.begin(), points.end()) != points.end();
+}
+
 // Resolves `subject` (outer contours and holes) and gathers hole-free contours.
 void ResolveInto(const cl::Paths& subject, const cl::Path* clip, std::vector<cl::Path>& out,
                  int depth) {
-  cl::Clipper clipper;
-  clipper.StrictlySimple(true);
-  clipper.AddPaths(subject, cl::ptSubject, true);
   cl::PolyTree tree;
-  if (clip) {
-    clipper.AddPath(*clip, cl::ptClip, true);
-    clipper.Execute(cl::ctIntersection, tree, cl::pftNonZero, cl::pftNonZero);
-  } else {
-    clipper.Execute(cl::ctUnion, tree, cl::pftNonZero, cl::pftNonZero);
+  // Strictly simple output (no corners shared between contours) costs Clipper quadratic time,
+  // so it is asked for only when a shared corner shows up.
+  for (bool strict : {false, true}) {
+    cl::Clipper clipper;
+    clipper.StrictlySimple(strict);
+    clipper.AddPaths(subject, cl::ptSubject, true);
+    if (clip) {
+      clipper.AddPath(*clip, cl::ptClip, true);
+      clipper.Execute(cl::ctIntersection, tree, cl::pftNonZero, cl::pftNonZero);
+    } else {
+      clipper.Execute(cl::ctUnion, tree, cl::pftNonZero, cl::pftNonZero);
+    }
+    if (strict || !TouchesItself(tree)) break;
   }
   for (const cl::PolyNode* node : tree.Childs) CollectSimple(*node, out, depth);
 }
@@ -100,16 +114,41 @@ void Triangulate(const std::vector<P2>& v, std::vector<std::array<int, 3>>& tria
   const auto inside = [&](P2 p, P2 a, P2 b, P2 c) {
     return Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0;
   };
+  // Reflex corners in a grid of about one per cell: an ear test looks only at the cells under
+  // its triangle. Corners only ever turn from reflex to convex, so the grid never gains any.
+  double minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+  for (const P2& p : v) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 512);
+  const double cellW = std::max((maxX - minX) / side, 1e-12);
+  const double cellH = std::max((maxY - minY) / side, 1e-12);
+  const auto cellX = [&](double x) {
+    return std::clamp(static_cast<int>((x - minX) / cellW), 0, side - 1);
+  };
+  const auto cellY = [&](double y) {
+    return std::clamp(static_cast<int>((y - minY) / cellH), 0, side - 1);
+  };
+  std::vector<std::vector<int>> grid(static_cast<std::size_t>(side) * side);
+  for (int i = 0; i < n; ++i) {
+    if (isReflex[i]) grid[cellY(v[i].y) * side + cellX(v[i].x)].push_back(i);
+  }
   const auto isEar = [&](int i) {
     if (isReflex[i]) return false;
-    const P2 a = v[prev[i]], b = v[i], c = v[next[i]];
-    const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-    const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    for (int j = next[next[i]]; j != prev[i]; j = next[j]) {
-      if (!isReflex[j]) continue;
-      const P2 p = v[j];
-      if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) continue;
-      if (inside(p, a, b, c)) return false;
+    const int ia = prev[i], ic = next[i];
+    const P2 a = v[ia], b = v[i], c = v[ic];
+    const int x0 = cellX(std::min({a.x, b.x, c.x})), x1 = cellX(std::max({a.x, b.x, c.x}));
+    const int y0 = cellY(std::min({a.y, b.y, c.y})), y1 = cellY(std::max({a.y, b.y, c.y}));
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (int j : grid[y * side + x]) {
+          if (!isReflex[j] || j == ia || j == i || j == ic) continue;
+          if (inside(v[j], a, b, c)) return false;
+        }
+      }
     }
     return true;
   };
