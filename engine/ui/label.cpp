@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "engine/core/game_object.h"
 
 namespace engine {
 
-std::string ResolveFontName(const std::string& name) {
+namespace {
+std::string ResolveUncached(const std::string& name) {
   if (name.empty()) return "DejaVuSans";
   if (name.rfind("DejaVu", 0) == 0 &&
       std::filesystem::exists("/usr/share/fonts/truetype/dejavu/" + name + ".ttf")) {
@@ -18,6 +20,15 @@ std::string ResolveFontName(const std::string& name) {
   std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
   if (lower.find("bold") != std::string::npos) return "DejaVuSans-Bold";
   return "DejaVuSans";
+}
+}  // namespace
+
+std::string ResolveFontName(const std::string& name) {
+  // Asked for every run of every layout; the answer never changes while the game runs.
+  static std::map<std::string, std::string, std::less<>> known;
+  auto found = known.find(name);
+  if (found == known.end()) found = known.emplace(name, ResolveUncached(name)).first;
+  return found->second;
 }
 
 namespace {

@@ -331,11 +331,11 @@ TextLayout LayoutRichText(const std::vector<RichRun>& runs, TextMeasurer& measur
     if (!token.sprite && !line.empty() && line.back().run.kind == RichRun::Kind::Text &&
         line.back().run.size == token.style->size && line.back().run.color == token.style->color &&
         line.back().run.font == token.style->font) {
-      // Same style: one piece, measured whole so kerning across words stays right.
+      // Same style: one piece to draw; words are measured one by one (kerning never spans
+      // the space between them).
       line.back().run.text += token.text;
-      const float before = line.back().width;
-      line.back().width = measure(line.back().run, line.back().run.text);
-      x += line.back().width - before;
+      line.back().width += width;
+      x += width;
       continue;
     }
     RichRun piece = *token.style;
