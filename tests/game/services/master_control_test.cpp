@@ -1,0 +1,102 @@
+#include "game/services/master_control.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/camera.h"
+#include "tests/game/game_scene_fixture.h"
+
+namespace {
+
+using game::GameMode;
+using game::MasterControl;
+using game::ScriptedAdPresenter;
+using game_test::GameScene;
+
+class Services : public GameScene {
+ protected:
+  ScriptedAdPresenter& Ads() {
+    auto presenter = std::make_unique<ScriptedAdPresenter>();
+    ScriptedAdPresenter& ads = *presenter;
+    MasterControl::Instance->SetPresenter(std::move(presenter));
+    return ads;
+  }
+};
+
+TEST_F(Services, RewardedAdsAnswerInALaterFrameAndRewardOnlyWhenWatched) {
+  std::vector<bool> answers;
+  const auto ask = [&] {
+    MasterControl::Instance->ShowRewardedAd([&](bool ok) { answers.push_back(ok); });
+  };
+  ask();
+  EXPECT_TRUE(answers.empty()) << "never inside the request";
+  driver->RunFrames(1);
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "no advertisement available";
+
+  ScriptedAdPresenter& ads = Ads();
+  ads.Script(true);
+  ads.Script(false);
+  ask();
+  driver->RunFrames(1);
+  ask();
+  driver->RunFrames(1);
+  EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(Services, InterstitialsArePacedAndNeverOverTheWebView) {
+  ScriptedAdPresenter& ads = Ads();
+  bool webView = false;
+  MasterControl::Instance->SetWebViewShown([&] { return webView; });
+  MasterControl::Instance->ShowInterstitialAd(nullptr);
+  EXPECT_EQ(ads.interstitialsShown, 1);
+  RunSeconds(30);
+  MasterControl::Instance->ShowInterstitialAd(nullptr);
+  EXPECT_EQ(ads.interstitialsShown, 1) << "at most one a minute";
+  RunSeconds(31);
+  webView = true;
+  MasterControl::Instance->ShowInterstitialAd(nullptr);
+  EXPECT_EQ(ads.interstitialsShown, 1) << "not while the platform's web view is shown";
+  webView = false;
+  MasterControl::Instance->ShowInterstitialAd(nullptr);
+  EXPECT_EQ(ads.interstitialsShown, 2);
+}
+
+TEST_F(Services, SkippingNeedsAWatchedAdAndIsRecordedInAnalytics) {
+  const auto analytics = storeFile.string() + ".analytics.jsonl";
+  game::AnalyticsService::SetPath(analytics);
+  ScriptedAdPresenter& ads = Ads();
+  ads.Script(false);
+  ads.Script(true);
+  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  hud().OnClickSkip();
+  driver->RunFrames(2);
+  EXPECT_EQ(run().currentLevel, 1) << "closed early: no skip";
+  EXPECT_TRUE(run().isIngame);
+  hud().OnClickSkip();
+  driver->RunFrames(2);
+  EXPECT_EQ(run().currentLevel, 2);
+
+  std::ifstream in(analytics);
+  std::vector<std::string> events;
+  for (std::string line; std::getline(in, line);) {
+    events.push_back(nlohmann::json::parse(line)["event"].get<std::string>());
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"Level_HitBadMan_001", "ADS_REWARDED_SKIPHitBadMan",
+                                              "Skip_Level_HitBadMan_1"}));
+  std::filesystem::remove(analytics);
+  game::AnalyticsService::SetPath(game::AnalyticsService::DefaultPath());
+}
+
+TEST_F(Services, VibrationShakesTheMainCameraAndPutsItBack) {
+  engine::GameObject& view = world->CreateObject("Camera");
+  view.SetTag("MainCamera");
+  view.AddComponent<engine::Camera>();
+  view.SetLocalPosition({1, 2, -10});
+  MasterControl::Instance->Vibrate();
+  driver->RunFrames(2);
+  EXPECT_NE(view.localPosition().x, 1.f);
+  RunSeconds(0.5);
+  EXPECT_EQ(view.localPosition(), (engine::Vec3{1, 2, -10}));
+}
+
+}  // namespace
