@@ -137,6 +137,19 @@ void Collider::SyncStatic() {
   seenRevision_ = revision;
   const Vec2 position = gameObject().position().xy();
   body_->SetTransform({position.x, position.y}, gameObject().rotation() * kDegToRad);
+  // Box2D leaves sleeping bodies alone when a static one moves onto them; wake them so that
+  // the move is felt (an area moved over a resting body must report it).
+  struct Wake final : b2QueryCallback {
+    bool ReportFixture(b2Fixture* fixture) override {
+      fixture->GetBody()->SetAwake(true);
+      return true;
+    }
+  } wake;
+  for (const b2Fixture* fixture : fixtures_) {
+    for (int c = 0; c < fixture->GetShape()->GetChildCount(); ++c) {
+      physics_->b2_->QueryAABB(&wake, fixture->GetAABB(c));
+    }
+  }
 }
 
 namespace {

@@ -255,3 +255,33 @@ TEST(Callbacks, DestroyingDeactivatingAndSpawningDuringDispatchIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Triggers, AnAreaMovedOntoARestingBodyReportsIt) {
+  Scene scene;
+  scene.Box("Ground", {0, -0.5f}, {10, 1}, kNone);
+  GameObject& crate = scene.Box("Crate", {0, 0.25f}, {0.5f, 0.5f}, RigidbodyType::Dynamic);
+  GameObject& area = scene.Box("Area", {5, 5}, {1, 1}, kNone, true);
+  auto& areaLog = area.AddComponent<EventLog>();
+  scene.Run(150);
+  ASSERT_TRUE(crate.GetComponent<engine::Rigidbody>()->IsSleeping());
+  area.SetPosition(Vec3(0, 0.25f));
+  scene.Run(2);
+  EXPECT_EQ(areaLog.events, Events{"enter:Crate"});
+}
+
+TEST(Bodies, ARigidbodyAddedAfterItsColliderTakesItOver) {
+  Scene scene;
+  GameObject& ball = scene.Ball("Ball", {0, 0}, 0.5f, kNone);
+  auto* circle = ball.GetComponent<engine::CircleCollider>();
+  EXPECT_EQ(circle->attachedRigidbody(), nullptr);
+  auto& body = ball.AddComponent<engine::Rigidbody>();
+  EXPECT_EQ(circle->attachedRigidbody(), &body);
+  body.SetUseAutoMass(true);
+  EXPECT_NEAR(body.mass(), 3.14159265f * 0.25f, 1e-4f);
+  scene.Run(10);
+  EXPECT_LT(ball.position().y, -0.1f);
+}
+
+}  // namespace
