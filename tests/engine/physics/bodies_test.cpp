@@ -174,3 +174,50 @@ INSTANTIATE_TEST_SUITE_P(Pointer, TargetJointDrag,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(Bodies, ANestedBodyEndsWhereItsOwnBodyPutItNotWhereItsParentCarriedIt) {
+  Scene scene({0, 0});
+  GameObject& parent = scene.Ball("Parent", {0, 0}, 0.2f, RigidbodyType::Dynamic);
+  GameObject& child = scene.Ball("Child", {0, 5}, 0.2f, RigidbodyType::Dynamic);
+  child.SetParent(parent);
+  parent.GetComponent<Rigidbody>()->SetVelocity({1, 0});
+  child.GetComponent<Rigidbody>()->SetVelocity({0, 1});
+  scene.Run(50);
+  EXPECT_NEAR(parent.position().x, 1, 1e-3f);
+  EXPECT_NEAR(child.position().x, 0, 1e-3f);
+  EXPECT_NEAR(child.position().y, 6, 1e-3f);
+}
+
+TEST(Bodies, AStrokeBodyWithEndCapsAndAnEdgeChain) {
+  Scene scene;
+  // A finished stroke: outline plus a circle at each end, all one body.
+  GameObject& stroke = scene.Object("Stroke", {0, 0}, RigidbodyType::Kinematic);
+  const engine::Outline path{{-1, 0}, {0, 0.1f}, {1, 0}};
+  stroke.AddComponent<engine::PolygonCollider>().SetPoints(physics_test::StrokeOutline(path, 0.2f));
+  for (Vec2 end : {path.front(), path.back()}) {
+    auto& cap = stroke.AddComponent<engine::CircleCollider>();
+    cap.SetRadius(0.1f);
+    cap.SetOffset(end);
+  }
+  auto& body = *stroke.GetComponent<Rigidbody>();
+  EXPECT_EQ(body.attachedColliders().size(), 3u);
+  // The outline spans the first segment (the last point does not shape it), plus two caps.
+  EXPECT_NEAR(body.autoMass(), 1.005f * 0.2f + 3.14159265f * 0.01f * 2, 0.01f) << "area x density";
+  const engine::Bounds bounds = stroke.GetComponent<engine::PolygonCollider>()->bounds();
+  EXPECT_LT(bounds.min.x, -0.95f);
+
+  GameObject& chain = scene.Object("Chain", {0, -3}, kNone);
+  auto& edge = chain.AddComponent<engine::EdgeCollider>();
+  edge.SetPoints({{-2, 0}});
+  EXPECT_EQ(edge.shapeCount(), 0u) << "one point collides nowhere";
+  edge.SetPoints({{-2, 1}, {0, 0}, {0, 0.001f}, {2, 1}});
+  EXPECT_EQ(edge.shapeCount(), 2u) << "points closer than the slop are merged";
+  GameObject& ball = scene.Ball("Ball", {0.5f, -1}, 0.2f, RigidbodyType::Dynamic);
+  scene.Run(150);
+  EXPECT_NEAR(ball.position().x, 0, 0.15f) << "rolling about the bottom of the V";
+  EXPECT_GT(ball.position().y, -3 + 0.1f);
+}
+
+}  // namespace
