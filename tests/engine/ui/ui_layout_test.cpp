@@ -2,13 +2,17 @@
 
 #include "engine/core/frame_driver.h"
 #include "engine/core/input_track.h"
+#include "engine/core/object_loader.h"
+#include "engine/core/resources.h"
 #include "engine/core/world.h"
+#include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_components.h"
 #include "engine/ui/ui_input.h"
 
 namespace engine {
@@ -293,6 +297,36 @@ TEST_F(GridInScrollView, ContentPositionAndDragScroll) {
   EXPECT_FLOAT_EQ(scroll->contentPosition().y, 200);
   Tap({270, 420}, {270, 900});
   EXPECT_FLOAT_EQ(scroll->contentPosition().y, 460);
+}
+
+TEST_F(UiScene, WidgetsLoadFromData) {
+  RegisterRenderComponents();
+  RegisterUiComponents();
+  const Json data = ParseJsonText(R"({
+    "name": "Panel",
+    "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                    "sizeDelta": [0, 0]},
+                   {"type": "Image", "sprite": "ui/panel", "imageType": "Filled",
+                    "fillMethod": "Radial360", "fillAmount": 0.5}],
+    "children": [
+      {"name": "List", "components": [{"type": "RectTransform"},
+                                      {"type": "ScrollRect", "content": "List/Content"}],
+       "children": [{"name": "Content", "components": [{"type": "RectTransform"},
+                                                       {"type": "GridLayoutGroup"}]}]},
+      {"name": "Title", "components": [{"type": "RectTransform"},
+                                       {"type": "Label", "text": "<size=60>Hi</size>",
+                                        "alignment": "Center"},
+                                       {"type": "Button", "interactable": false}]}]
+  })",
+                                  "panel.json");
+  GameObject& panel = world.Adopt(LoadObjectTree(data, "panel.json"), canvasObject);
+  auto* image = panel.GetComponent<Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->fillMethod, FillMethod::Radial360);
+  auto* scroll = panel.Find("List")->GetComponent<ScrollRect>();
+  EXPECT_EQ(scroll->content.get(), panel.Find("List/Content")->GetComponent<RectTransform>());
+  EXPECT_EQ(panel.Find("Title")->GetComponent<Label>()->alignment, TextAlignment::Center);
+  EXPECT_FALSE(panel.Find("Title")->GetComponent<Button>()->interactable);
 }
 
 // Pixels of a small frame: a bar filled to 30 %, a quarter dial, and a label.
