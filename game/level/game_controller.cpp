@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/level/game_ui.h"
 #include "game/level/level_maps.h"
 #include "game/platform_client/vexo_manager.h"
@@ -87,12 +89,29 @@ void GameController::SetPenVisible(bool visible) {
   if (penObj) penObj->SetActive(visible);
 }
 
+void GameController::ApplyPenSprite() {
+  const GameInfoPrefab* catalogue =
+      Controller::Instance ? Controller::Instance->gameInfoPref.get() : nullptr;
+  auto* sprite = penObj ? penObj->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (!catalogue || !sprite || currentPen < 0 ||
+      currentPen >= static_cast<int>(catalogue->listPens.size())) {
+    return;
+  }
+  sprite->sprite = catalogue->listPens[currentPen];
+}
+
+void GameController::SetPenAnimating(bool animating) {
+  if (auto* animator = penObj ? penObj->GetComponent<engine::Animator>() : nullptr) {
+    animator->SetEnabled(animating);
+  }
+}
+
 bool GameController::PrepareLevel(int level, GameMode mode) {
   Clear();
   isLevelDone = false;
   currentEffect = GameStore().GetInt(keys::kCurrentEffect, 0);
   currentPen = GameStore().GetInt(keys::kCurrentPen, 0);
-  if (Controller::Instance) Controller::Instance->ApplyPenSprite(penObj.get(), currentPen);
+  ApplyPenSprite();
   currentMode = mode;
   currentLevel = level;
   if (!levelManager || !levelManager->SetUp(level, static_cast<int>(mode))) return false;
@@ -185,15 +204,13 @@ void GameController::PenActive() {
 
 void GameController::ResetTimeAnim() {
   timeDelayAnim = timeDelayAnimm;
-  if (Controller::Instance) Controller::Instance->SetPenAnimating(penObj.get(), true);
+  SetPenAnimating(true);
 }
 
 void GameController::OnUpdate() {
   if (!penObj || !penObj->activeSelf()) return;
   timeDelayAnim -= world().time().deltaTime;
-  if (timeDelayAnim < 0 && Controller::Instance) {
-    Controller::Instance->SetPenAnimating(penObj.get(), false);
-  }
+  if (timeDelayAnim < 0) SetPenAnimating(false);
 }
 
 void GameController::StartCountDown() {

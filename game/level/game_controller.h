@@ -82,6 +82,9 @@ class GameController : public engine::Component {
   engine::Routine DoGameOverWait();
   void RecordWin(int star, int& coinAdd);
   void SetPenVisible(bool visible);
+  // The equipped pen's picture from the hub's catalogue, and its drawing animation on or off.
+  void ApplyPenSprite();
+  void SetPenAnimating(bool animating);
 };
 
 }  // namespace game

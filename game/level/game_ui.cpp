@@ -160,7 +160,9 @@ void GameUI::ChangeValueOfTarget(int x) {
   const double now = world().time().time;
   if (now > timeDelay) {
     timeDelay = static_cast<float>(now + 0.5);
-    ++targetPulses;
+    if (auto* animator = targetImg ? targetImg->GetComponent<engine::Animator>() : nullptr) {
+      animator->SetTrigger("isScale");
+    }
   }
 }
 
@@ -205,7 +207,7 @@ void GameUI::SetClock(float fraction) {
 }
 
 void GameUI::SetTargetHintAnimation(bool on) {
-  if (targetM1Anim) targetM1Anim->SetActive(on);
+  if (targetM1Anim) targetM1Anim->SetEnabled(on);
 }
 
 void GameUI::ShowRirevEzWinEffect() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/shell/scene.h"
@@ -27,8 +28,8 @@ class GameUI : public Scene {
   std::vector<engine::Ref<engine::GameObject>> modeUI;
   engine::Ref<engine::Image> timeImg;
   engine::Ref<engine::GameObject> clockwiseImg;
-  // The RirevEz task hint; shown animating on the first two levels until the clock starts.
-  engine::Ref<engine::GameObject> targetM1Anim;
+  // The RirevEz task hint; it animates on the first two levels until the clock starts.
+  engine::Ref<engine::Animator> targetM1Anim;
   engine::Ref<engine::Image> inkM3Img;
   engine::Ref<engine::Label> inkM3Tmp;
   engine::Ref<engine::Label> hintTxtM23;
@@ -49,8 +50,6 @@ class GameUI : public Scene {
   std::vector<engine::Ref<engine::GameObject>> listTempStar;
   std::vector<engine::Ref<engine::GameObject>> listTempStarFade;
   float timeDelay = 0;
-  // Target pulses shown (one per half second at most).
-  int targetPulses = 0;
 
   static void Describe(engine::TypeBuilder<GameUI>& type);
 

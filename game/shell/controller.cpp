@@ -201,16 +201,4 @@ void Controller::SetModeState(int i, int /*totalStar*/) {
   }
 }
 
-void Controller::ApplyPenSprite(engine::GameObject* pen, int number) const {
-  if (!pen || !gameInfoPref || number < 0 ||
-      number >= static_cast<int>(gameInfoPref->listPens.size())) {
-    return;
-  }
-  if (auto* sprite = pen->GetComponent<engine::SpriteRenderer>()) {
-    sprite->sprite = gameInfoPref->listPens[number];
-  }
-}
-
-void Controller::SetPenAnimating(engine::GameObject* /*pen*/, bool /*animating*/) const {}
-
 }  // namespace game

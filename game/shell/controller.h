@@ -75,10 +75,6 @@ class Controller : public engine::Component {
   void DisplayTop(bool) {}
   bool IsPointerOverUIObject() const { return false; }
 
-  // The pen's picture for pen number `pen`, and its drawing animation on or off.
-  void ApplyPenSprite(engine::GameObject* pen, int number) const;
-  void SetPenAnimating(engine::GameObject* pen, bool animating) const;
-
  private:
   // False (with the message dialog showing why) when the level cannot be played; the player
   // stays where they are.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/anim/anim_components.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_backend.h"
 #include "engine/core/core_components.h"
@@ -34,6 +35,7 @@ class GameScene : public ::testing::Test {
     engine::RegisterCoreComponents();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
+    engine::RegisterAnimComponents();
     game::RegisterGameComponents();
     storeFile = std::filesystem::temp_directory_path() /
                 ("inkfall_game_" + std::to_string(getpid()) + "_" +

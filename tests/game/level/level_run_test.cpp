@@ -134,11 +134,12 @@ TEST_F(LevelRun, RirevEzClockStrokesAndStars) {
   ASSERT_TRUE(Play(1, GameMode::RirevEz));
   EXPECT_EQ(Text("Canvas/Hud/ClockPanel/Task"), "Build a bridge");
   EXPECT_EQ(Text("Canvas/Hud/ClockPanel/Shapes"), "0/2");
-  EXPECT_TRUE(Find("Canvas/Hud/ClockPanel/Hint")->activeSelf()) << "levels 1 and 2 hint the task";
+  auto* hint = Find("Canvas/Hud/ClockPanel/Hint")->GetComponent<engine::Animator>();
+  EXPECT_TRUE(hint->enabled()) << "levels 1 and 2 hint the task";
   RunSeconds(1);
   EXPECT_FLOAT_EQ(run().currentTime, 10) << "the clock waits for the first stroke";
   run().StartCountDown();
-  EXPECT_FALSE(Find("Canvas/Hud/ClockPanel/Hint")->activeSelf());
+  EXPECT_FALSE(hint->enabled());
   run().OnEndDraw();
   run().OnEndDraw();
   EXPECT_EQ(Text("Canvas/Hud/ClockPanel/Shapes"), "2/2");
@@ -154,10 +155,13 @@ TEST_F(LevelRun, RirevEzClockStrokesAndStars) {
 TEST_F(LevelRun, HitTheStarWinsOnTheLastTarget) {
   ASSERT_TRUE(Play(1, GameMode::HitTheStar));
   EXPECT_EQ(Text("Canvas/Hud/TargetPanel/Count"), "0/3");
+  auto* pulse = Find("Canvas/Hud/TargetPanel/Icon")->GetComponent<engine::Animator>();
   run().OnGetTargetLevel();
+  EXPECT_TRUE(pulse->IsTriggerSet("isScale"));
+  pulse->ResetTrigger("isScale");
   run().OnGetTargetLevel();
   EXPECT_EQ(Text("Canvas/Hud/TargetPanel/Count"), "2/3");
-  EXPECT_EQ(hud().targetPulses, 1) << "two targets within half a second pulse once";
+  EXPECT_FALSE(pulse->IsTriggerSet("isScale")) << "two targets within half a second pulse once";
   EXPECT_FALSE(run().isLevelDone);
   run().OnGetTargetLevel();
   EXPECT_TRUE(run().isLevelDone);
