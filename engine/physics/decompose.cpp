@@ -157,7 +157,7 @@ void Triangulate(const std::vector<P2>& v, std::vector<std::array<int, 3>>& tria
   int sinceLastEar = 0;
   while (remaining > 3) {
     if (sinceLastEar > remaining) {
-      // Numerically stuck (near-degenerate input): cut the flattest convex corner.
+      // Numerically stuck (near-degenerate input): cut the most convex corner and go on.
       int best = -1;
       double bestCross = 0;
       for (int i = current, k = 0; k < remaining; i = next[i], ++k) {

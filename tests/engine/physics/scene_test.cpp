@@ -287,6 +287,15 @@ TEST(Loading, ComponentsLoadFromJsonWithTheirFields) {
   EXPECT_NEAR(circle->bounds().max.y, 3.85f, 1e-4f) << "built from the loaded fields";
   EXPECT_EQ(bomb.GetComponent<engine::PolygonCollider>()->shapeCount(), 1u);
   EXPECT_EQ(bomb.GetComponent<engine::TargetJoint>()->maxForce(), 50);
+
+  // A copy (a stroke made from its template) is a body of its own.
+  GameObject& copy = scene.world.Instantiate(bomb);
+  copy.SetPosition(Vec3(5, 3));
+  ASSERT_TRUE(copy.GetComponent<engine::Rigidbody>()->body());
+  EXPECT_NE(copy.GetComponent<engine::Rigidbody>()->body(), body->body());
+  scene.Run(1);
+  EXPECT_NEAR(copy.GetComponent<engine::CircleCollider>()->bounds().center().x, 5, 1e-4f);
+  EXPECT_NEAR(circle->bounds().center().x, 0, 1e-4f);
 }
 
 }  // namespace
