@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Declared before the window and the world, so SDL shuts down after both are gone.
+  struct SdlShutdown {
+    ~SdlShutdown() { SDL_Quit(); }
+  } sdlShutdown;
   std::unique_ptr<engine::Window> window;
   if (!headless) {
     if (!HasDisplay()) {

@@ -66,7 +66,9 @@ TEST(SandboxWindow, RunsUnderAVirtualXServerWithAScriptedDrag) {
   if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "xvfb-run is not installed (scripts/deps.sh installs xvfb): no X server";
   }
-  const std::string server = "xvfb-run -a -s '-screen 0 720x1280x24' ";
+  // Under the sanitizer build the X, D-Bus and GL libraries keep a few allocations to the end;
+  // those are theirs, and our own code's leaks are caught by the headless runs below.
+  const std::string server = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 720x1280x24' ";
   if (Shell(server + "true >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "no virtual X server could be started here (xvfb-run failed)";
   }
