@@ -143,3 +143,33 @@ TEST(DecomposeStroke, ALoopKeepsItsMiddleEmptyAndItsCrossingFilled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DecomposeScribbles, RandomSelfCrossingStrokesKeepTheirArea) {
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int scribble = 0; scribble < 60; ++scribble) {
+    Outline path{{0, 0}};
+    float heading = 0;
+    const int points = 10 + static_cast<int>(next() * 90);
+    for (int i = 0; i < points; ++i) {
+      heading += (next() - 0.5f) * 2.5f;
+      path.push_back(path.back() + Vec2{std::cos(heading), std::sin(heading)} * 0.15f);
+    }
+    const Outline outline = physics_test::StrokeOutline(path, 0.05f + next() * 0.3f);
+    double area = 0;
+    for (const Outline& piece : DecomposeOutline(outline)) {
+      ASSERT_LE(piece.size(), 8u);
+      ASSERT_GT(engine::SignedArea2(piece), 0) << "scribble " << scribble;
+      area += engine::SignedArea2(piece) / 2;
+    }
+    const double expected = FilledArea(outline);
+    EXPECT_NEAR(area, expected, 0.02 * expected) << "scribble " << scribble;
+  }
+}
+
+}  // namespace
