@@ -34,18 +34,29 @@ Window::~Window() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
+SDL_Rect LetterboxArea(int drawableWidth, int drawableHeight, float aspect) {
+  const int width = std::max(drawableWidth, 1);
+  const int height = std::max(drawableHeight, 1);
+  aspect = aspect > 0 ? aspect : 1;
+  int areaWidth = width, areaHeight = height;
+  if (static_cast<float>(width) / height > aspect) {
+    areaWidth = std::max(1, static_cast<int>(std::lround(height * aspect)));
+  } else {
+    areaHeight = std::max(1, static_cast<int>(std::lround(width / aspect)));
+  }
+  return {(width - areaWidth) / 2, (height - areaHeight) / 2, areaWidth, areaHeight};
+}
+
+Vec2 WindowToGameScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize, SDL_Rect area) {
+  const float sx = drawableSize.x / std::max(windowSize.x, 1.f);
+  const float sy = drawableSize.y / std::max(windowSize.y, 1.f);
+  return {windowPoint.x * sx - area.x, area.h - (windowPoint.y * sy - area.y)};
+}
+
 SDL_Rect Window::gameArea() const {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  int areaWidth = width, areaHeight = height;
-  if (static_cast<float>(width) / height > aspect_) {
-    areaWidth = std::max(1, static_cast<int>(std::lround(height * aspect_)));
-  } else {
-    areaHeight = std::max(1, static_cast<int>(std::lround(width / aspect_)));
-  }
-  return {(width - areaWidth) / 2, (height - areaHeight) / 2, areaWidth, areaHeight};
+  return LetterboxArea(width, height, aspect_);
 }
 
 void Window::FitScreen(Screen& screen) const {
@@ -81,10 +92,10 @@ Vec2 Window::ToGameScreen(int windowX, int windowY) const {
   int windowWidth = 1, windowHeight = 1, drawWidth = 1, drawHeight = 1;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   SDL_GetRendererOutputSize(renderer_, &drawWidth, &drawHeight);
-  const float sx = static_cast<float>(drawWidth) / std::max(windowWidth, 1);
-  const float sy = static_cast<float>(drawHeight) / std::max(windowHeight, 1);
-  const SDL_Rect area = gameArea();
-  return {windowX * sx - area.x, area.h - (windowY * sy - area.y)};
+  return WindowToGameScreen({static_cast<float>(windowX), static_cast<float>(windowY)},
+                            {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                            {static_cast<float>(drawWidth), static_cast<float>(drawHeight)},
+                            gameArea());
 }
 
 void WindowInput::Poll(std::uint64_t frame, Input& input) {

@@ -20,6 +20,13 @@
 
 namespace engine {
 
+// The largest rectangle of `aspect` (width / height) centred in a drawable of the given size,
+// in drawable pixels from the top-left corner.
+SDL_Rect LetterboxArea(int drawableWidth, int drawableHeight, float aspect);
+// A point in window coordinates (top-left origin; HiDPI windows have fewer points than drawable
+// pixels) as game-screen pixels: origin at the game area's bottom-left, y up.
+Vec2 WindowToGameScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize, SDL_Rect area);
+
 struct WindowOptions {
   std::string title = "Inkfall";
   int width = 540;
