@@ -192,6 +192,8 @@ void PhysicsWorld::ManualTriggerPass() {
   for (std::uint64_t key : previous) {
     if (auto found = pairs_.find(key); found != pairs_.end()) found->second.manualCount = 0;
   }
+  // Driven from the triggers on non-dynamic bodies (few: areas, pointers), not from every
+  // piece of every kinematic body (a stroke being drawn has hundreds).
   struct Query final : b2QueryCallback {
     PhysicsWorld* physics;
     b2Fixture* fixture;
@@ -200,11 +202,14 @@ void PhysicsWorld::ManualTriggerPass() {
       b2Body* body = fixture->GetBody();
       b2Body* otherBody = other->GetBody();
       if (otherBody == body || otherBody->GetType() == b2_dynamicBody) return true;
+      // Box2D itself handles pairs with a dynamic body; two static ones never overlap-report.
+      if (body->GetType() != b2_kinematicBody && otherBody->GetType() != b2_kinematicBody) {
+        return true;
+      }
       Collider* self = ColliderOf(fixture);
       Collider* them = ColliderOf(other);
-      if (!self->isTrigger_ && !them->isTrigger_) return true;
-      // Both kinematic: each side finds the other; count it from the lower serial only.
-      if (otherBody->GetType() == b2_kinematicBody && self->serial_ > them->serial_) return true;
+      // Two triggers find each other twice; count the pair from the lower serial only.
+      if (them->isTrigger_ && self->serial_ > them->serial_) return true;
       if (!physics->LayersCollide(self->layer_, them->layer_)) return true;
       for (int c = 0; c < other->GetShape()->GetChildCount(); ++c) {
         if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), c, body->GetTransform(),
@@ -218,15 +223,20 @@ void PhysicsWorld::ManualTriggerPass() {
   };
   Query query;
   query.physics = this;
-  for (b2Body* body = b2_->GetBodyList(); body; body = body->GetNext()) {
-    if (body->GetType() != b2_kinematicBody) continue;
-    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+  const auto fromTrigger = [&](const Collider& collider) {
+    if (!collider.isTrigger_) return;
+    for (b2Fixture* fixture : collider.fixtures_) {
       query.fixture = fixture;
       for (int c = 0; c < fixture->GetShape()->GetChildCount(); ++c) {
         query.child = c;
         b2_->QueryAABB(&query, fixture->GetAABB(c));
       }
     }
+  };
+  for (const Collider* collider : statics_) fromTrigger(*collider);
+  for (const Rigidbody* body : bodies_) {
+    if (body->body_->GetType() == b2_dynamicBody) continue;
+    for (const Collider* collider : body->colliders_) fromTrigger(*collider);
   }
   for (std::uint64_t key : previous) {
     auto found = pairs_.find(key);
