@@ -74,9 +74,6 @@ void Rigidbody::OnEnabled() {
 
 void Rigidbody::OnDisabled() {
   if (!body_) return;
-  // Keep what the body was doing, for when it is enabled again.
-  velocity_ = velocity();
-  angularVelocity_ = angularVelocity();
   std::vector<Collider*> colliders = std::move(colliders_);
   colliders_.clear();
   physics_->RemoveBody(*this);
@@ -189,8 +186,11 @@ Vec2 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec2 velocity) {
-  velocity_ = velocity;
-  if (body_) body_->SetLinearVelocity({velocity.x, velocity.y});
+  if (body_) {
+    body_->SetLinearVelocity({velocity.x, velocity.y});
+  } else {
+    velocity_ = velocity;
+  }
 }
 
 float Rigidbody::angularVelocity() const {
@@ -198,8 +198,11 @@ float Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(float degreesPerSecond) {
-  angularVelocity_ = degreesPerSecond;
-  if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+  if (body_) {
+    body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+  } else {
+    angularVelocity_ = degreesPerSecond;
+  }
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
@@ -282,12 +285,12 @@ void Rigidbody::PreStep(float step) {
   }
   if (moving_) {
     const b2Vec2 from = body_->GetPosition();
-    velocity_ = velocity();
+    carriedVelocity_ = body_->GetLinearVelocity();
     body_->SetLinearVelocity({(moveTarget_.x - from.x) / step, (moveTarget_.y - from.y) / step});
     body_->SetAwake(true);
   }
   if (rotating_) {
-    angularVelocity_ = angularVelocity();
+    carriedAngularVelocity_ = body_->GetAngularVelocity();
     float turn = NormalizeDegrees(rotateTarget_ - body_->GetAngle() * kRadToDeg);
     if (turn > 180) turn -= 360;
     body_->SetAngularVelocity(turn * kDegToRad / step);
@@ -299,11 +302,11 @@ void Rigidbody::PostStep() {
   // A move lasts one step; the body then carries on as it did before.
   if (moving_) {
     moving_ = false;
-    body_->SetLinearVelocity({velocity_.x, velocity_.y});
+    body_->SetLinearVelocity(carriedVelocity_);
   }
   if (rotating_) {
     rotating_ = false;
-    body_->SetAngularVelocity(angularVelocity_ * kDegToRad);
+    body_->SetAngularVelocity(carriedAngularVelocity_);
   }
 }
 

@@ -7,6 +7,12 @@
 // Mass: with useAutoMass the mass is the colliders' area x density (read it with mass());
 // otherwise the set mass, the rotational inertia scaled to match. The centre of mass is the
 // colliders' unless set with SetCenterOfMass (body-local, world units). Angles are degrees.
+//
+// The `velocity` and `angularVelocity` fields are what the body starts with each time it is made
+// (enabled, or its object activated): a pooled object taken out again starts from them, not from
+// what it did when it was put away.
+
+#include <box2d/b2_math.h>
 
 #include <cstdint>
 #include <vector>
@@ -107,6 +113,8 @@ class Rigidbody final : public Component {
   bool rotating_ = false;
   Vec2 moveTarget_;
   float rotateTarget_ = 0;
+  b2Vec2 carriedVelocity_{0, 0};  // what the body did before a one-step move
+  float carriedAngularVelocity_ = 0;
 };
 
 }  // namespace engine

@@ -221,3 +221,22 @@ TEST(Bodies, AStrokeBodyWithEndCapsAndAnEdgeChain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bodies, AReactivatedBodyStartsFromItsDesignerVelocityNotFromWhatItDid) {
+  Scene scene;
+  GameObject& drop = scene.Ball("Drop", {0, 0}, 0.1f, RigidbodyType::Dynamic);
+  auto& body = *drop.GetComponent<Rigidbody>();
+  scene.Run(30);
+  EXPECT_LT(body.velocity().y, -5);
+  drop.SetActive(false);
+  drop.SetPosition(Vec3(0, 0));
+  drop.SetActive(true);
+  EXPECT_EQ(body.velocity(), (Vec2{0, 0}));
+  body.AddForce({0, 100});
+  scene.Run(1);
+  EXPECT_GT(body.velocity().y, 0) << "the push acts from rest";
+}
+
+}  // namespace
