@@ -9,6 +9,7 @@
 #include "game/presentation/effect_manager.h"
 #include "game/presentation/sound_manager.h"
 #include "game/rewards/win_game_panel.h"
+#include "game/services/house_ad_overlay.h"
 #include "game/services/master_control.h"
 #include "game/shared/game_info_prefab.h"
 #include "game/shell/controller.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents() {
   registry.Add<HitTheStarLevelMap>();
   registry.Add<OpenTheBoxLevelMap>();
   registry.Add<MasterControl>();
+  registry.Add<HouseAdOverlay>();
   registry.Add<VexoManager>();
   registry.Add<SoundManager>();
   registry.Add<EffectManager>();

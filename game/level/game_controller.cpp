@@ -114,6 +114,9 @@ bool GameController::PrepareLevel(int level, GameMode mode) {
   ApplyPenSprite();
   currentMode = mode;
   currentLevel = level;
+  lastResult = LevelResult::None;
+  strokes = 0;
+  attemptStartTime = world().time().time;
   if (!levelManager || !levelManager->SetUp(level, static_cast<int>(mode))) return false;
   if (GameUI::Instance) GameUI::Instance->SetTimingText("");
   AnalyticsService::LogEvent("Level_" + std::string(ModeName(mode)) + "_" +
@@ -160,6 +163,11 @@ void GameController::Retry() {
   isIngame = false;
   StopAllRoutines();
   if (Controller::Instance) Controller::Instance->SetUpNew(currentLevel, currentMode);
+}
+
+void GameController::RestartAfterLose() {
+  lastResult = LevelResult::Lose;
+  Retry();
 }
 
 void GameController::OnClickReplayBtn() {
@@ -237,6 +245,7 @@ engine::Routine GameController::DoCountDown() {
 }
 
 void GameController::OnEndDraw() {
+  ++strokes;
   if (currentMode == GameMode::RirevEz) {
     ++currentShape;
     if (GameUI::Instance) {
@@ -294,6 +303,8 @@ engine::Routine GameController::DoWin() {
   }
   Clear();
   if (GameUI::Instance) GameUI::Instance->Deactive();
+  lastWinStars = star;
+  lastResult = LevelResult::Win;
   const bool rated = GameStore().GetInt(keys::kRate, 0) != 0;
   const int showRateAt = GameStore().GetInt(keys::kLevelShowRate, nextLevelRate);
   if (!rated && showRateAt == PrefInfo::GetCurrentLevel(GameMode::HitBadMan)) {

@@ -11,6 +11,10 @@
 
 namespace game {
 
+// How the current attempt ended, once its ending flow is through (the win panel opened, the
+// restart began, or the game-over wait ended).
+enum class LevelResult { None, Win, Lose };
+
 class GameController : public engine::Component {
   ENGINE_COMPONENT(GameController)
  public:
@@ -39,6 +43,15 @@ class GameController : public engine::Component {
   float timeDelayAnim = 0.1f;
   float timeDelayAnimm = 0.1f;
 
+  // --- what the current attempt came to (for reports and replays)
+  LevelResult lastResult = LevelResult::None;
+  // Strokes finished in this attempt, whatever the mode.
+  int strokes = 0;
+  // Scaled time at which this attempt was prepared.
+  double attemptStartTime = 0;
+  // The stars the last win was worth.
+  int lastWinStars = 0;
+
   static void Describe(engine::TypeBuilder<GameController>& type);
 
   void OnStart() override;
@@ -62,6 +75,8 @@ class GameController : public engine::Component {
   void FinishLevel();
   void GameOver();
   void OnGetTargetLevel();
+  // A lose routine restarts the level: the attempt ended in a loss.
+  void RestartAfterLose();
 
   // --- for the stroke drawing
   void CalculateInk(int ver);

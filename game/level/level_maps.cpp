@@ -20,7 +20,7 @@ engine::Routine InkLevelMap::DoLose() {
   if (losingEndsTheLevel() && GameController::Instance)
     GameController::Instance->isLevelDone = true;
   co_await engine::WaitSeconds{1};
-  if (GameController::Instance) GameController::Instance->Retry();
+  if (GameController::Instance) GameController::Instance->RestartAfterLose();
 }
 
 void DrawLevelMap::Finish() {

@@ -1,6 +1,11 @@
 #pragma once
-// The panel shown after a win with the level's stars and the coins earned.
+// The panel shown after a win: the level, its stars, the coins it earned and the IQ, with the
+// next-level and replay buttons.
 
+#include <vector>
+
+#include "engine/ui/label.h"
+#include "game/shared/game_types.h"
 #include "game/shell/scene.h"
 
 namespace game {
@@ -12,16 +17,30 @@ class WinGamePanel : public Scene {
   // The latest completion raised a mode's current level (written by the progress store).
   static inline bool isNewLevel = false;
 
-  int level = 0;
-  int star = 0;
-  int coinAdd = 0;
+  engine::Ref<engine::Label> levelNameTmp;
+  engine::Ref<engine::Label> coinTmp;
+  engine::Ref<engine::Label> coinTopTmp;
+  engine::Ref<engine::Label> iqTmp;
+  // The earned-star objects, first star first.
+  std::vector<engine::Ref<engine::GameObject>> listStars;
 
-  static void Describe(engine::TypeBuilder<WinGamePanel>& type) { DescribeScene(type); }
+  int currentLevel = 0;
+  GameMode currentMode = GameMode::HitBadMan;
+  int star = 0;
+  int coin = 0;
+
+  static void Describe(engine::TypeBuilder<WinGamePanel>& type);
   void InitInstance() override { Instance = this; }
-  void OnDestroyed() override {
-    if (Instance == this) Instance = nullptr;
-  }
-  void SetUp(int levelNumber, int stars, int coins);
+  void OnDestroyed() override;
+  void OnDisabled() override;
+  // Runs the next-level button, then hides.
+  void OnBack() override;
+
+  void SetUp(int level, int stars, int coins);
+  void Active() { gameObject().SetActive(true); }
+  void Deactive() { gameObject().SetActive(false); }
+  void OnClickNextLevel();
+  void OnClickReplay();
 };
 
 }  // namespace game

@@ -12,7 +12,8 @@ namespace game {
 MasterControl* MasterControl::Instance = nullptr;
 
 void MasterControl::Describe(engine::TypeBuilder<MasterControl>& type) {
-  type.Field("interstitialInterval", &MasterControl::interstitialInterval)
+  type.Field("houseAd", &MasterControl::houseAd)
+      .Field("interstitialInterval", &MasterControl::interstitialInterval)
       .Field("shakeSeconds", &MasterControl::shakeSeconds);
 }
 
@@ -35,23 +36,25 @@ void MasterControl::OnUpdate() {
 
 void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
   if (!callback) return;
-  if (!presenter_ || presenter_->showing()) {
+  AdPresenter* ads = presenter();
+  if (!ads || ads->showing()) {
     engine::log::Warn("rewarded advertisement not shown: {}",
-                      presenter_ ? "another one is on screen" : "no advertisement is available");
+                      ads ? "another one is on screen" : "no advertisement is available");
     declinedReward_ = std::move(callback);
     return;
   }
   lastInterstitial_ = world().time().realtimeSinceStartup;
-  presenter_->ShowRewarded(std::move(callback));
+  ads->ShowRewarded(std::move(callback));
 }
 
 void MasterControl::ShowInterstitialAd(std::nullptr_t) {
-  if (!presenter_ || presenter_->showing()) return;
+  AdPresenter* ads = presenter();
+  if (!ads || ads->showing()) return;
   if (webViewShown_ && webViewShown_()) return;
   const double now = world().time().realtimeSinceStartup;
   if (now - lastInterstitial_ < interstitialInterval) return;
   lastInterstitial_ = now;
-  presenter_->ShowInterstitial();
+  ads->ShowInterstitial();
 }
 
 bool MasterControl::OpenURL(std::string_view address) {

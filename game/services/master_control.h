@@ -10,6 +10,7 @@
 #include "engine/core/schema.h"
 #include "game/services/ad_presenter.h"
 #include "game/services/analytics_service.h"
+#include "game/services/house_ad_overlay.h"
 
 namespace game {
 
@@ -24,6 +25,8 @@ class MasterControl : public engine::Component {
   static MasterControl* Instance;
 
   AdsController adsController;
+  // The desktop's ads; a presenter set in code (tests) takes its place.
+  engine::Ref<HouseAdOverlay> houseAd;
   // Seconds of real time that must pass between two interstitials.
   float interstitialInterval = 60;
   // Seconds a vibration shakes the screen on the desktop.
@@ -45,7 +48,7 @@ class MasterControl : public engine::Component {
   void Vibrate();
 
   void SetPresenter(std::unique_ptr<AdPresenter> presenter) { presenter_ = std::move(presenter); }
-  AdPresenter* presenter() const { return presenter_.get(); }
+  AdPresenter* presenter() const { return presenter_ ? presenter_.get() : houseAd.get(); }
   // Tells whether the platform's web view is on screen (set by the platform client).
   void SetWebViewShown(std::function<bool()> shown) { webViewShown_ = std::move(shown); }
 

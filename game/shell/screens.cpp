@@ -1,7 +1,6 @@
 // Statics and the few out-of-line operations of the shell's screens.
 #include "engine/core/world.h"
 #include "game/level/game_controller.h"
-#include "game/rewards/win_game_panel.h"
 #include "game/shell/controller.h"
 #include "game/shell/home_controller.h"
 #include "game/shell/mode_controller.h"
@@ -12,7 +11,6 @@ namespace game {
 HomeController* HomeController::Instance = nullptr;
 ModeController* ModeController::Instance = nullptr;
 PausePanel* PausePanel::Instance = nullptr;
-WinGamePanel* WinGamePanel::Instance = nullptr;
 
 void ModeController::OnBack() {
   if (Controller::Instance) Controller::Instance->OnClickHomeBtn();
@@ -23,13 +21,6 @@ void PausePanel::OnClickResume() {
   world().time().timeScale = 1;
   if (GameController::Instance) GameController::Instance->isIngame = true;
   gameObject().SetActive(false);
-}
-
-void WinGamePanel::SetUp(int levelNumber, int stars, int coins) {
-  level = levelNumber;
-  star = stars;
-  coinAdd = coins;
-  gameObject().SetActive(true);
 }
 
 }  // namespace game

@@ -56,7 +56,7 @@ TEST_F(LevelRun, AWinRecordsProgressOnceAndOpensTheWinPanel) {
   auto* win = Find("Canvas/Win")->GetComponent<game::WinGamePanel>();
   EXPECT_TRUE(win->gameObject().activeSelf());
   EXPECT_EQ(win->star, 3);
-  EXPECT_EQ(win->coinAdd, 30);
+  EXPECT_EQ(win->coin, 30);
   EXPECT_EQ(PrefInfo::GetStarLevel(1, GameMode::HitBadMan), 3);
   EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::HitBadMan), 1);
   EXPECT_EQ(PrefInfo::GetCoin(), 30);
@@ -71,7 +71,7 @@ TEST_F(LevelRun, ReplayingWithMoreStarsPaysOnlyTheDifference) {
   run().CalculateInk(1);
   run().FinishLevel();
   RunSeconds(1.6);
-  EXPECT_EQ(Find("Canvas/Win")->GetComponent<game::WinGamePanel>()->coinAdd, 10);
+  EXPECT_EQ(Find("Canvas/Win")->GetComponent<game::WinGamePanel>()->coin, 10);
 }
 
 TEST_F(LevelRun, AWinBeforeAnyStrokeCompletesTheLevelWithoutStars) {

@@ -1,0 +1,58 @@
+#pragma once
+// What every program of the project does around its world: a window where a display exists
+// (or off-screen with --headless), the mouse or a scripted input track, the frame loop (real
+// time, or a fixed 1/60 s step when the run is counted or scripted, so it repeats), and a
+// screenshot of the last frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/input.h"
+
+namespace engine {
+
+class Renderer;
+class Window;
+class World;
+
+struct HostOptions {
+  std::string title = "Inkfall";
+  bool headless = false;
+  std::uint64_t frames = 0;  // 0: until the window closes (headless: one frame)
+  int width = 540;
+  int height = 960;
+  std::string inputFile;   // a scripted input track, or empty for the mouse
+  std::string screenshot;  // PNG written after the last frame, or empty
+};
+
+// "540x960" -> 540, 960; false for anything else or sizes beyond 8192.
+bool ParseFrameSize(const std::string& text, int& width, int& height);
+bool HasDisplay();
+
+class Host {
+ public:
+  // Opens the window unless headless, and loads the input track. Null with `error` set when
+  // the track is broken or no window can be opened (`noDisplay` then tells which).
+  static std::unique_ptr<Host> Open(const HostOptions& options, std::string* error,
+                                    bool* noDisplay = nullptr);
+  ~Host();
+
+  // Sizes the world's screen and connects the input.
+  void Attach(World& world);
+  // Runs frames until `done` holds after a frame, the frame count is reached or the window is
+  // closed. Returns the number of frames run.
+  std::uint64_t Run(World& world, Renderer& renderer, const std::function<bool()>& done = {});
+  // Writes the screenshot if one was asked for; false when writing failed.
+  bool FinishScreenshot(const Renderer& renderer) const;
+  bool windowed() const { return static_cast<bool>(window_); }
+
+ private:
+  Host() = default;
+  HostOptions options_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<InputSource> script_;
+};
+
+}  // namespace engine

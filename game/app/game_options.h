@@ -1,0 +1,25 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+
+#include "engine/app/host.h"
+#include "game/shared/game_types.h"
+
+namespace game {
+
+struct GameOptions {
+  engine::HostOptions host;
+  std::optional<GameMode> mode;
+  int level = 1;
+  std::string saveFile;  // empty: the default store
+  bool report = false;
+  bool diagnostics = false;
+};
+
+// Parses the command line. Returns the exit status to stop with (0 for --help, 2 for a bad
+// option, with the message already printed), or nullopt to run.
+std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options);
+
+}  // namespace game
