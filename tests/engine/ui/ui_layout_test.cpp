@@ -329,6 +329,22 @@ TEST_F(UiScene, WidgetsLoadFromData) {
   EXPECT_FALSE(panel.Find("Title")->GetComponent<Button>()->interactable);
 }
 
+TEST_F(GridInScrollView, CellsScrolledOutOfTheViewAreNeitherDrawnNorHit) {
+  for (RectTransform* cell : cells) cell->gameObject().GetComponent<Image>()->color = {1, 0, 0, 1};
+  scroll->SetVerticalNormalizedPosition(0);  // the first row is above the view now
+  HeadlessDriver(world).RunFrames(1);
+  const Rect first = cells[0]->ScreenRect();
+  const Vec2 centre{first.x + first.width / 2, first.y + first.height / 2};
+  const Rect view = scroll->gameObject().GetComponent<RectTransform>()->ScreenRect();
+  ASSERT_GT(centre.y, view.y + view.height);
+  EXPECT_EQ(renderer->PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)).r, 0);
+  EXPECT_EQ(ui->HitTest(centre), nullptr);
+  const Rect last = cells[11]->ScreenRect();
+  const Vec2 inside{last.x + last.width / 2, last.y + last.height / 2};
+  EXPECT_EQ(renderer->PixelAt(static_cast<int>(inside.x), static_cast<int>(inside.y)).r, 255);
+  EXPECT_EQ(ui->HitTest(inside), cells[11]->gameObject().GetComponent<Image>());
+}
+
 // Pixels of a small frame: a bar filled to 30 %, a quarter dial, and a label.
 class UiPixels : public UiScene {
  protected:
