@@ -57,6 +57,18 @@ TEST_F(SpriteDrawing, TintScaleRotationAndPivot) {
   EXPECT_TRUE(Near(Pixel(145, 195), kBlack));  // and leaves the square's corner empty
 }
 
+TEST_F(SpriteDrawing, LandsWhereTheCameraSaysAfterTheCameraMoves) {
+  camera->gameObject().SetPosition({2, -1, 0});
+  camera->orthographicSize = 3;
+  auto& sprite = AddSquare(world, {2.5f, 0.5f}, {1, 0, 0, 1});
+  sprite.size = {0.2f, 0.2f};
+  Draw();
+  const Vec2 at = camera->WorldToScreen({2.5f, 0.5f});
+  EXPECT_TRUE(Near(Pixel(static_cast<int>(at.x), static_cast<int>(at.y)), kRed));
+  const Vec2 beside = camera->WorldToScreen({2.8f, 0.5f});
+  EXPECT_TRUE(Near(Pixel(static_cast<int>(beside.x), static_cast<int>(beside.y)), kBlack));
+}
+
 TEST_F(SpriteDrawing, SortingOrderBeatsTreeOrder) {
   AddSquare(world, {0, 0}, {1, 0, 0, 1}, 5);
   AddSquare(world, {0, 0}, {0, 1, 0, 1}, 1);
