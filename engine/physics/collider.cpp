@@ -280,8 +280,10 @@ void BoxCollider::BuildShapes(const Affine2& toBody) {
   const Vec2 h = size_ * 0.5f;
   Outline corners{toBody.Apply(offset_ + Vec2{-h.x, -h.y}), toBody.Apply(offset_ + Vec2{h.x, -h.y}),
                   toBody.Apply(offset_ + Vec2{h.x, h.y}), toBody.Apply(offset_ + Vec2{-h.x, h.y})};
+  // Box2D cannot make a box thinner than its weld distance.
+  if (Distance(corners[0], corners[1]) <= kWeld || Distance(corners[1], corners[2]) <= kWeld)
+    return;
   const float area2 = SignedArea2(corners);
-  if (std::abs(area2) <= kWeld * kWeld) return;
   if (area2 < 0) std::reverse(corners.begin(), corners.end());
   AddPolygon(corners);
 }

@@ -165,6 +165,8 @@ TEST(Queries, PointTestsHonourLayerMasksAndTriggersAndClosestPointIsOnTheSurface
   const Vec2 onCircle = circleCollider->ClosestPoint({0.5f, 4});
   EXPECT_NEAR(onCircle.y, 1, 1e-4f);
   EXPECT_EQ(circleCollider->ClosestPoint({0.6f, 0.1f}), (Vec2{0.6f, 0.1f})) << "inside";
+  auto& flat = *scene.Box("Flat", {0, 0}, {10, 0.001f}, kNone).GetComponent<engine::BoxCollider>();
+  EXPECT_EQ(flat.shapeCount(), 0u) << "thinner than Box2D can hold";
   const engine::Bounds bounds = circleCollider->bounds();
   EXPECT_NEAR(bounds.min.x, -0.5f, 1e-4f);
   EXPECT_NEAR(bounds.max.y, 1, 1e-4f);
