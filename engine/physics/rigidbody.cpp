@@ -171,6 +171,9 @@ void Rigidbody::RefreshMass() {
   data.mass = target;
   if (!autoCenterOfMass_) data.center = {centerOfMass_.x, centerOfMass_.y};
   data.I = inertia + data.mass * b2Dot(data.center, data.center);
+  // Box2D takes the inertia about the origin and asserts what is left about the centre is
+  // positive; a shapeless body (or rounding far from the origin) gets none: it does not turn.
+  if (!(data.I - data.mass * b2Dot(data.center, data.center) > 0)) data.I = 0;
   body_->SetMassData(&data);
 }
 

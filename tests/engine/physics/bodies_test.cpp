@@ -224,6 +224,17 @@ TEST(Bodies, AStrokeBodyWithEndCapsAndAnEdgeChain) {
 
 namespace {
 
+TEST(Mass, AShapelessBodyWithACentreOfMassAwayFromItsOriginIsValid) {
+  Scene scene;
+  GameObject& stroke = scene.Object("Stroke", {0, 0}, RigidbodyType::Dynamic);
+  auto& body = *stroke.GetComponent<Rigidbody>();
+  body.SetCenterOfMass({3, 4});
+  body.SetMass(2);
+  EXPECT_NEAR(body.worldCenterOfMass().y, 4, 1e-5f);
+  scene.Run(5);
+  EXPECT_LT(stroke.position().y, 0) << "falls, without turning";
+}
+
 TEST(Bodies, AReactivatedBodyStartsFromItsDesignerVelocityNotFromWhatItDid) {
   Scene scene;
   GameObject& drop = scene.Ball("Drop", {0, 0}, 0.1f, RigidbodyType::Dynamic);
