@@ -42,8 +42,8 @@ void Collider::SetMaterial(const PhysicsMaterial& material) {
 }
 
 void Collider::SetDensity(float density) {
-  density_ = density;
-  for (b2Fixture* fixture : fixtures_) fixture->SetDensity(density);
+  density_ = std::max(density, 0.f);
+  for (b2Fixture* fixture : fixtures_) fixture->SetDensity(density_);
   if (rigidbody_) rigidbody_->RefreshMass();
 }
 
@@ -159,7 +159,7 @@ b2FixtureDef FixtureDef(const Collider& collider, const b2Shape& shape) {
   def.shape = &shape;
   def.friction = collider.material().friction;
   def.restitution = collider.material().bounciness;
-  def.density = collider.density();
+  def.density = std::max(collider.density(), 0.f);
   def.isSensor = collider.isTrigger();
   def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
   return def;
