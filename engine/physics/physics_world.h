@@ -17,8 +17,9 @@
 // type or moving a collider to another body keeps its pairs: nothing is reported unless the
 // next step finds them apart. A collider that is disabled, deactivated or destroyed reports an
 // end / leave at once to the other side of every pair it had begun; its own side is told
-// nothing. Callbacks may create, deactivate or destroy anything; events whose colliders are gone
-// by the time they come up are dropped.
+// nothing. Callbacks may create, deactivate or destroy anything: a begin is delivered only while
+// both colliders are live (so no end ever comes without its begin), an end reaches whichever side
+// is still live.
 
 #include <array>
 #include <cstdint>
