@@ -55,7 +55,9 @@ class Collider : public Component {
     type.Field("isTrigger", &T::isTrigger_)
         .Field("offset", &T::offset_)
         .Field("material", &T::material_)
-        .Field("density", &T::density_);
+        .Field("density", &T::density_)
+        .Method("SetTrigger", &T::SetTrigger)
+        .Method("SetDensity", &T::SetDensity);
   }
   // Adds the shapes through the Add* calls; `toBody` maps collider-local points (offset not
   // applied) into the body's frame.

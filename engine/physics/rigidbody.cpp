@@ -37,7 +37,11 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
       .Field("freezeRotation", &Rigidbody::freezeRotation_)
       .Field("linearDrag", &Rigidbody::linearDrag_)
       .Field("angularDrag", &Rigidbody::angularDrag_)
-      .Method("WakeUp", &Rigidbody::WakeUp);
+      .Method("WakeUp", &Rigidbody::WakeUp)
+      .Method("SetMass", &Rigidbody::SetMass)
+      .Method("SetUseAutoMass", &Rigidbody::SetUseAutoMass)
+      .Method("SetGravityScale", &Rigidbody::SetGravityScale)
+      .Method("SetFreezeRotation", &Rigidbody::SetFreezeRotation);
 }
 
 void Rigidbody::OnEnabled() {

@@ -290,6 +290,12 @@ TEST(Loading, ComponentsLoadFromJsonWithTheirFields) {
   EXPECT_EQ(bomb.GetComponent<engine::PolygonCollider>()->shapeCount(), 1u);
   EXPECT_EQ(bomb.GetComponent<engine::TargetJoint>()->maxForce(), 50);
 
+  // Designer events reach the setters.
+  EXPECT_TRUE(engine::InvokeMethod(*circle, "SetTrigger", false));
+  EXPECT_FALSE(circle->isTrigger());
+  EXPECT_TRUE(engine::InvokeMethod(*body, "SetGravityScale", 2.f));
+  EXPECT_EQ(body->gravityScale(), 2);
+
   // A copy (a stroke made from its template) is a body of its own.
   GameObject& copy = scene.world.Instantiate(bomb);
   copy.SetPosition(Vec3(5, 3));
