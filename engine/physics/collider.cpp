@@ -4,8 +4,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
@@ -27,7 +29,7 @@ void Collider::SetTrigger(bool trigger) {
   if (isTrigger_ == trigger) return;
   isTrigger_ = trigger;
   // New pieces make Box2D report fresh contacts, so a pair that changes kind ends and begins.
-  Rebuild();
+  Rebuild(false);
 }
 
 void Collider::SetOffset(Vec2 offset) {
@@ -38,7 +40,7 @@ void Collider::SetOffset(Vec2 offset) {
 void Collider::SetMaterial(const PhysicsMaterial& material) {
   material_ = material;
   // Box2D mixes friction into each contact when it is made; new pieces get new contacts.
-  Rebuild();
+  Rebuild(false);
 }
 
 void Collider::SetDensity(float density) {
@@ -91,7 +93,9 @@ void Collider::Attach() {
     physics_->AddStatic(*this);
     toBody = PoseOf(gameObject()).Inverse() * gameObject().LocalToWorld();
   }
+  pending_.clear();
   BuildShapes(toBody);
+  ApplyShapes(false);
   if (rigidbody_) rigidbody_->RefreshMass();
 }
 
@@ -100,6 +104,7 @@ void Collider::DestroyShapes() {
   // newest first finds each at the head.
   for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) body_->DestroyFixture(*it);
   fixtures_.clear();
+  pieces_.clear();
 }
 
 void Collider::Detach(bool vanishing) {
@@ -108,6 +113,7 @@ void Collider::Detach(bool vanishing) {
     physics_->RemoveStatic(*this);
     physics_->b2_->DestroyBody(body_);
     fixtures_.clear();
+    pieces_.clear();
   } else {
     DestroyShapes();
     std::erase(rigidbody_->colliders_, this);
@@ -119,11 +125,12 @@ void Collider::Detach(bool vanishing) {
   if (vanishing) physics_->ForgetCollider(*this);
 }
 
-void Collider::Rebuild() {
+void Collider::Rebuild(bool reuse) {
   if (!body_) return;
-  DestroyShapes();
   const Affine2 pose = rigidbody_ ? PoseOf(rigidbody_->gameObject()) : PoseOf(gameObject());
+  pending_.clear();
   BuildShapes(pose.Inverse() * gameObject().LocalToWorld());
+  ApplyShapes(reuse);
   if (rigidbody_) {
     rigidbody_->RefreshMass();
   } else {
@@ -165,33 +172,97 @@ b2FixtureDef FixtureDef(const Collider& collider, const b2Shape& shape) {
   return def;
 }
 
+std::uint64_t PieceHash(const std::vector<float>& piece) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (float v : piece) hash = (hash ^ std::bit_cast<std::uint32_t>(v)) * 1099511628211ull;
+  return hash;
+}
+
 }  // namespace
 
 void Collider::AddCircle(Vec2 center, float radius) {
   if (!(radius > kWeld)) return;
-  b2CircleShape shape;
-  shape.m_p = {center.x, center.y};
-  shape.m_radius = radius;
-  const b2FixtureDef def = FixtureDef(*this, shape);
-  fixtures_.push_back(body_->CreateFixture(&def));
+  pending_.push_back({0, radius, center.x, center.y});
 }
 
 void Collider::AddPolygon(const Outline& points) {
   if (points.size() < 3 || points.size() > static_cast<std::size_t>(b2_maxPolygonVertices)) return;
-  b2Vec2 vertices[b2_maxPolygonVertices];
-  for (std::size_t i = 0; i < points.size(); ++i) vertices[i] = {points[i].x, points[i].y};
-  b2PolygonShape shape;
-  shape.Set(vertices, static_cast<int32>(points.size()));
-  const b2FixtureDef def = FixtureDef(*this, shape);
-  fixtures_.push_back(body_->CreateFixture(&def));
+  std::vector<float> piece{1, 0};
+  for (Vec2 p : points) {
+    piece.push_back(p.x);
+    piece.push_back(p.y);
+  }
+  pending_.push_back(std::move(piece));
 }
 
 void Collider::AddEdge(Vec2 a, Vec2 b) {
   if (Distance(a, b) <= kWeld) return;
-  b2EdgeShape shape;
-  shape.SetTwoSided({a.x, a.y}, {b.x, b.y});
-  const b2FixtureDef def = FixtureDef(*this, shape);
+  pending_.push_back({2, 0, a.x, a.y, b.x, b.y});
+}
+
+void Collider::CreatePiece(const std::vector<float>& piece) {
+  b2CircleShape circle;
+  b2PolygonShape polygon;
+  b2EdgeShape edge;
+  const b2Shape* shape = nullptr;
+  if (piece[0] == 0) {
+    circle.m_p = {piece[2], piece[3]};
+    circle.m_radius = piece[1];
+    shape = &circle;
+  } else if (piece[0] == 1) {
+    b2Vec2 vertices[b2_maxPolygonVertices];
+    const int count = static_cast<int>(piece.size() - 2) / 2;
+    for (int i = 0; i < count; ++i) vertices[i] = {piece[2 + 2 * i], piece[3 + 2 * i]};
+    polygon.Set(vertices, count);
+    shape = &polygon;
+  } else {
+    edge.SetTwoSided({piece[2], piece[3]}, {piece[4], piece[5]});
+    shape = &edge;
+  }
+  const b2FixtureDef def = FixtureDef(*this, *shape);
   fixtures_.push_back(body_->CreateFixture(&def));
+  pieces_.push_back(piece);
+}
+
+void Collider::ApplyShapes(bool reuse) {
+  if (!reuse || fixtures_.empty()) {
+    DestroyShapes();
+    for (const auto& piece : pending_) CreatePiece(piece);
+    pending_.clear();
+    return;
+  }
+  std::unordered_multimap<std::uint64_t, std::size_t> existing;
+  existing.reserve(pieces_.size());
+  for (std::size_t i = 0; i < pieces_.size(); ++i) existing.emplace(PieceHash(pieces_[i]), i);
+  std::vector<char> kept(pieces_.size(), 0);
+  std::vector<const std::vector<float>*> fresh;
+  for (const auto& piece : pending_) {
+    auto [from, to] = existing.equal_range(PieceHash(piece));
+    auto match = std::find_if(from, to, [&](const auto& entry) {
+      return !kept[entry.second] && pieces_[entry.second] == piece;
+    });
+    if (match == to) {
+      fresh.push_back(&piece);
+    } else {
+      kept[match->second] = 1;
+      existing.erase(match);
+    }
+  }
+  // Newest first, as Box2D lists them (see DestroyShapes).
+  for (std::size_t i = fixtures_.size(); i-- > 0;) {
+    if (!kept[i]) body_->DestroyFixture(fixtures_[i]);
+  }
+  std::size_t write = 0;
+  for (std::size_t i = 0; i < fixtures_.size(); ++i) {
+    if (!kept[i]) continue;
+    fixtures_[write] = fixtures_[i];
+    pieces_[write] = std::move(pieces_[i]);
+    ++write;
+  }
+  fixtures_.resize(write);
+  pieces_.resize(write);
+  for (const auto* piece : fresh) CreatePiece(*piece);
+  pending_.clear();
 }
 
 Bounds Collider::bounds() const {

@@ -59,14 +59,16 @@ class Collider : public Component {
         .Method("SetTrigger", &T::SetTrigger)
         .Method("SetDensity", &T::SetDensity);
   }
-  // Adds the shapes through the Add* calls; `toBody` maps collider-local points (offset not
+  // Lists the shapes through the Add* calls; `toBody` maps collider-local points (offset not
   // applied) into the body's frame.
   virtual void BuildShapes(const Affine2& toBody) = 0;
   void AddCircle(Vec2 bodyCenter, float radius);
   void AddPolygon(const Outline& bodyPoints);
   void AddEdge(Vec2 a, Vec2 b);
-  // Rebuilds the shapes after a change; pairs are kept.
-  void Rebuild();
+  // Rebuilds the shapes after a change; pairs are kept. With `reuse`, pieces that come out
+  // exactly as before stay as they are (with their Box2D contacts): a growing stroke only
+  // replaces the pieces near its new end.
+  void Rebuild(bool reuse = true);
 
   bool isTrigger_ = false;
   Vec2 offset_;
@@ -81,13 +83,19 @@ class Collider : public Component {
   void Attach();
   void Detach(bool vanishing);
   void DestroyShapes();
+  // Makes the pieces listed by BuildShapes, keeping equal existing ones when `reuse`.
+  void ApplyShapes(bool reuse);
+  void CreatePiece(const std::vector<float>& piece);
   void SyncStatic();
 
   PhysicsWorld* physics_ = nullptr;
   b2Body* body_ = nullptr;
   bool ownsBody_ = false;
   Rigidbody* rigidbody_ = nullptr;
-  std::vector<b2Fixture*> fixtures_;
+  std::vector<b2Fixture*> fixtures_;  // oldest first
+  // Each fixture's piece as listed: kind, radius, then coordinates.
+  std::vector<std::vector<float>> pieces_;
+  std::vector<std::vector<float>> pending_;
   std::uint32_t serial_ = 0;
   int layer_ = 0;
   std::uint32_t seenRevision_ = 0;

@@ -1,6 +1,9 @@
 // Contacts and triggers: which pairs report, what they carry, and what happens when one side
 // goes away or callbacks change the world.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "physics_test_util.h"
 
@@ -117,6 +120,32 @@ TEST(Contacts, AGrowingStrokeKeepsTheContactsOfWhatRestsOnIt) {
   EXPECT_EQ(strokeLog.events, Events{"begin:Ball"});
   EXPECT_GT(polygon.shapeCount(), 1u);
   EXPECT_NEAR(ball.position().y, 0.3f, 0.05f);
+}
+
+std::set<const b2Fixture*> Pieces(const engine::Collider& collider) {
+  std::set<const b2Fixture*> pieces;
+  for (const b2Fixture* f = collider.body()->GetFixtureList(); f; f = f->GetNext()) {
+    pieces.insert(f);
+  }
+  return pieces;
+}
+
+TEST(Contacts, AGrowingStrokeReplacesOnlyThePiecesNearItsNewEnd) {
+  Scene scene;
+  GameObject& stroke = scene.Object("Stroke", {0, 0}, RigidbodyType::Kinematic);
+  auto& polygon = stroke.AddComponent<engine::PolygonCollider>();
+  engine::Outline path;
+  for (int i = 0; i < 40; ++i) path.push_back({0.1f * i, 0.3f * std::sin(0.5f * i)});
+  polygon.SetPoints(physics_test::StrokeOutline(path, 0.2f));
+  const auto before = Pieces(polygon);
+  path.push_back({4.1f, 0.5f});
+  polygon.SetPoints(physics_test::StrokeOutline(path, 0.2f));
+  const auto after = Pieces(polygon);
+  std::size_t same = 0;
+  for (const b2Fixture* f : after) same += before.count(f);
+  EXPECT_GE(same * 2, after.size()) << same << " of " << after.size() << " pieces kept";
+  polygon.SetTrigger(true);
+  for (const b2Fixture* f : Pieces(polygon)) EXPECT_TRUE(f->IsSensor());
 }
 
 TEST(Contacts, SwitchingTriggerOnEndsTheContactAndEntersTheTrigger) {
