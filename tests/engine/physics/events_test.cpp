@@ -3,8 +3,6 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "physics_test_util.h"
 
 namespace {
@@ -122,14 +120,6 @@ TEST(Contacts, AGrowingStrokeKeepsTheContactsOfWhatRestsOnIt) {
   EXPECT_NEAR(ball.position().y, 0.3f, 0.05f);
 }
 
-std::set<const b2Fixture*> Pieces(const engine::Collider& collider) {
-  std::set<const b2Fixture*> pieces;
-  for (const b2Fixture* f = collider.body()->GetFixtureList(); f; f = f->GetNext()) {
-    pieces.insert(f);
-  }
-  return pieces;
-}
-
 TEST(Contacts, AGrowingStrokeReplacesOnlyThePiecesNearItsNewEnd) {
   Scene scene;
   GameObject& stroke = scene.Object("Stroke", {0, 0}, RigidbodyType::Kinematic);
@@ -137,15 +127,21 @@ TEST(Contacts, AGrowingStrokeReplacesOnlyThePiecesNearItsNewEnd) {
   engine::Outline path;
   for (int i = 0; i < 40; ++i) path.push_back({0.1f * i, 0.3f * std::sin(0.5f * i)});
   polygon.SetPoints(physics_test::StrokeOutline(path, 0.2f));
-  const auto before = Pieces(polygon);
+  // Box2D reuses freed memory, so mark the pieces themselves to tell old from new.
+  constexpr float kMark = 0.123f;
+  for (b2Fixture* f = polygon.body()->GetFixtureList(); f; f = f->GetNext()) f->SetFriction(kMark);
   path.push_back({4.1f, 0.5f});
   polygon.SetPoints(physics_test::StrokeOutline(path, 0.2f));
-  const auto after = Pieces(polygon);
-  std::size_t same = 0;
-  for (const b2Fixture* f : after) same += before.count(f);
-  EXPECT_GE(same * 2, after.size()) << same << " of " << after.size() << " pieces kept";
+  std::size_t kept = 0, all = 0;
+  for (const b2Fixture* f = polygon.body()->GetFixtureList(); f; f = f->GetNext(), ++all) {
+    kept += f->GetFriction() == kMark;
+  }
+  EXPECT_GE(kept * 2, all) << kept << " of " << all << " pieces kept";
+  EXPECT_LT(kept, all) << "the new end is new";
   polygon.SetTrigger(true);
-  for (const b2Fixture* f : Pieces(polygon)) EXPECT_TRUE(f->IsSensor());
+  for (const b2Fixture* f = polygon.body()->GetFixtureList(); f; f = f->GetNext()) {
+    EXPECT_TRUE(f->IsSensor());
+  }
 }
 
 TEST(Contacts, SwitchingTriggerOnEndsTheContactAndEntersTheTrigger) {
