@@ -129,9 +129,23 @@ void Rigidbody::SetUseAutoMass(bool automatic) {
 }
 
 Vec2 Rigidbody::centerOfMass() const {
-  if (!body_ || body_->GetType() != b2_dynamicBody) return centerOfMass_;
-  const b2Vec2 c = body_->GetLocalCenter();
-  return {c.x, c.y};
+  if (body_ && body_->GetType() == b2_dynamicBody) {
+    const b2Vec2 c = body_->GetLocalCenter();
+    return {c.x, c.y};
+  }
+  if (!autoCenterOfMass_) return centerOfMass_;
+  // Box2D keeps no centre for other kinds of body; work out where it would be.
+  float mass = 0;
+  b2Vec2 sum(0, 0);
+  for (const Collider* collider : colliders_) {
+    for (const b2Fixture* fixture : collider->fixtures_) {
+      b2MassData data;
+      fixture->GetMassData(&data);
+      mass += data.mass;
+      sum += data.mass * data.center;
+    }
+  }
+  return mass > 0 ? Vec2{sum.x / mass, sum.y / mass} : Vec2{};
 }
 
 void Rigidbody::SetCenterOfMass(Vec2 local) {

@@ -20,6 +20,10 @@ TEST(Mass, AutomaticFromAreaAndDensityThenSetScaledWithCentreOfMass) {
   auto& body = *block.GetComponent<Rigidbody>();
   block.GetComponent<engine::BoxCollider>()->SetDensity(2);
 
+  block.GetComponent<engine::BoxCollider>()->SetOffset({0.5f, 0});
+  EXPECT_NEAR(body.centerOfMass().x, 0.5f, 1e-5f) << "kinematic: where it would be";
+  block.GetComponent<engine::BoxCollider>()->SetOffset({0, 0});
+
   // The drawing flow: make it dynamic, read the automatic mass, switch it off, scale it.
   body.SetBodyType(RigidbodyType::Dynamic);
   body.SetUseAutoMass(true);
