@@ -28,6 +28,7 @@
 #include "game/level/level_manager.h"
 #include "game/progress/game_store.h"
 #include "game/shell/controller.h"
+#include "game/shell/home_controller.h"
 
 namespace {
 
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
                    loader ? error.c_str() : "the game scene has no level loader");
       return kFailed;
     }
+    // As a tap on the level in the level list: the menus are already out of the way.
+    if (game::HomeController::Instance) game::HomeController::Instance->Deactive();
     game::Controller::Instance->SetUpNew(options.level, *options.mode);
   }
   // A headless level run ends at the level's first ending, once its flow is through.

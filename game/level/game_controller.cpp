@@ -326,6 +326,7 @@ void GameController::GameOver() {
 
 engine::Routine GameController::DoGameOverWait() {
   co_await engine::WaitRealSeconds{3};
+  lastResult = LevelResult::Lose;
 }
 
 }  // namespace game

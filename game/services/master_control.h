@@ -58,7 +58,8 @@ class MasterControl : public engine::Component {
   std::unique_ptr<AdPresenter> presenter_;
   std::function<bool()> webViewShown_;
   std::function<void(bool)> declinedReward_;
-  double lastInterstitial_ = -1e9;
+  // The first interstitial comes after a full interval of play too.
+  double lastInterstitial_ = 0;
 };
 
 }  // namespace game

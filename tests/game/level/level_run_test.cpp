@@ -127,6 +127,7 @@ TEST_F(LevelRun, LosingRestartsExceptInRirevEzWhereTheLevelStopsWithoutAPanel) {
   RunSeconds(4);
   EXPECT_FALSE(Find("Canvas/Win")->activeSelf());
   EXPECT_FALSE(Find("Canvas/Pause")->activeSelf()) << "pause is refused once the level ended";
+  EXPECT_EQ(run().lastResult, game::LevelResult::Lose) << "after the game-over wait";
   EXPECT_EQ(world->time().timeScale, 1);
 }
 

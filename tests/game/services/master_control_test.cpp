@@ -48,6 +48,9 @@ TEST_F(Services, InterstitialsArePacedAndNeverOverTheWebView) {
   bool webView = false;
   MasterControl::Instance->SetWebViewShown([&] { return webView; });
   MasterControl::Instance->ShowInterstitialAd(nullptr);
+  EXPECT_EQ(ads.interstitialsShown, 0) << "not in the first minute of play";
+  RunSeconds(60);
+  MasterControl::Instance->ShowInterstitialAd(nullptr);
   EXPECT_EQ(ads.interstitialsShown, 1);
   RunSeconds(30);
   MasterControl::Instance->ShowInterstitialAd(nullptr);

@@ -1,0 +1,93 @@
+// The game executable as a person or a tool runs it: options, exit codes, the report line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the game with its own store file; `environment` goes before the command (env ...).
+Outcome RunGame(const std::string& arguments, const std::string& environment = "",
+                bool withErrors = false) {
+  const std::string save =
+      (std::filesystem::temp_directory_path() / ("inkfall_cli_" + std::to_string(getpid()) + ".db"))
+          .string();
+  std::filesystem::remove(save);
+  const std::string command = environment + " '" + INKFALL_GAME + "' --save '" + save + "' " +
+                              arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+  Outcome outcome;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return outcome;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) outcome.out += buffer.data();
+  const int status = pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (const char* suffix : {"", "-wal", "-shm", ".key"}) std::filesystem::remove(save + suffix);
+  return outcome;
+}
+
+std::string Track(const std::string& mode, const std::string& result) {
+  return "'" PROJECT_SOURCE_DIR "/assets/levels/" + mode + "/Level 1." + result + ".json'";
+}
+
+class TinyLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TinyLevel, EndsBothWaysWithAReport) {
+  const std::string mode = GetParam();
+  {
+    for (const std::string result : {"win", "lose"}) {
+      const Outcome run = RunGame("--headless --mode " + mode + " --level 1 --report --input " +
+                                  Track(mode, result));
+      ASSERT_EQ(run.status, 0) << mode << " " << result;
+      const auto report = nlohmann::json::parse(run.out);
+      EXPECT_EQ(report["mode"], mode);
+      EXPECT_EQ(report["level"], 1);
+      EXPECT_EQ(report["result"], result) << mode;
+      for (const char* key : {"stars", "ink", "strokes", "frames", "levelTime"}) {
+        EXPECT_TRUE(report.contains(key)) << key;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, TinyLevel,
+                         ::testing::Values("HitBadMan", "CandyRush", "RirevEz", "HitTheStar",
+                                           "OpenTheBox"));
+
+TEST(GameCommandLine, FramesBoundARunThatDoesNotEnd) {
+  const Outcome run = RunGame("--headless --mode HitBadMan --level 1 --frames 30 --report");
+  ASSERT_EQ(run.status, 0);
+  const auto report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["result"], "none");
+  EXPECT_EQ(report["frames"], 31) << "the start-up frame and the thirty asked for";
+}
+
+TEST(GameCommandLine, BadOptionsAndFilesExitWithStatusTwo) {
+  for (const std::string arguments :
+       {"--headless --mode Nowhere", "--headless --mode HitBadMan --level 0",
+        "--headless --level 3", "--headless --report", "--headless --mode GreenColor",
+        "--headless --mode HitBadMan --level 9", "--headless --size big",
+        "--headless --input /no/such/track.json", "--bogus"}) {
+    EXPECT_EQ(RunGame(arguments).status, 2) << arguments;
+  }
+  EXPECT_EQ(RunGame("--help").status, 0);
+}
+
+TEST(GameCommandLine, WithoutADisplayItSaysSoAndNamesTheHeadlessOptions) {
+  const Outcome run = RunGame("", "env -u DISPLAY -u WAYLAND_DISPLAY", true);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+}
+
+}  // namespace
