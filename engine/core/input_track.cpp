@@ -56,7 +56,9 @@ std::unique_ptr<InputTrack> InputTrack::Load(const std::filesystem::path& path) 
   return FromJson(ReadJsonFile(path), path.string());
 }
 
-void InputTrack::Poll(std::uint64_t frame, Input& input) {
+void InputTrack::Poll(std::uint64_t worldFrame, Input& input) {
+  if (!firstFrame_) firstFrame_ = worldFrame;
+  const std::uint64_t frame = worldFrame - *firstFrame_;
   lastPolled_ = frame;
   auto found = frames_.find(frame);
   if (found == frames_.end()) return;

@@ -45,6 +45,9 @@ class InputTrack final : public InputSource {
  private:
   std::map<std::uint64_t, FrameInput> frames_;
   std::uint64_t lastPolled_ = 0;
+  // The world frame of the first poll: track frames count from there, however many frames ran
+  // before the track was attached.
+  std::optional<std::uint64_t> firstFrame_;
 };
 
 }  // namespace engine

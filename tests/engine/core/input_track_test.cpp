@@ -15,6 +15,7 @@ struct Seen {
 
 TEST(InputTrack, PlaysPressesDragsAndKeysOnTheirFrames) {
   engine::World world;
+  world.RunFrame(1 / 60.);  // frames run before the track is attached do not shift it
   world.input().SetSource(engine::InputTrack::FromJson(engine::ParseJsonText(R"({"events": [
       {"frame": 1, "pointer": [10, 20], "button": true},
       {"frame": 2, "button": false},
