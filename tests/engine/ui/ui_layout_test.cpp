@@ -48,10 +48,10 @@ class UiScene : public ::testing::Test {
 
   // Plays a scripted pointer: press at `from`, move to `to` over a few frames, release.
   void Tap(Vec2 from, Vec2 to) {
-    // Track frames are the world's frame numbers: start on the next one.
+    // Track frames count from the track's first frame.
     const Json track = {
         {"events",
-         {{{"frame", world.time().frameCount},
+         {{{"frame", 0},
            {"drag",
             {{from.x, from.y}, {(from.x + to.x) / 2, (from.y + to.y) / 2}, {to.x, to.y}}}}}}};
     world.input().SetSource(InputTrack::FromJson(track, "tap"));
