@@ -4,24 +4,16 @@
 //   inkfall_sandbox --headless --frames 90 --screenshot gallery.png --size 540x960
 //   inkfall_sandbox --frames 30 --input drag.json --screenshot shot.png
 
-#include <SDL.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <optional>
-#include <regex>
 #include <string>
 
+#include "engine/app/host.h"
 #include "engine/core/core_components.h"
-#include "engine/core/frame_driver.h"
-#include "engine/core/input_track.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
-#include "engine/render/window.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_input.h"
 #include "tools/sandbox/gallery.h"
@@ -31,52 +23,25 @@
 #endif
 
 namespace {
-
 constexpr int kNoDisplay = 2;
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-  static const std::regex kSize(R"((\d+)[xX](\d+))");
-  std::smatch match;
-  if (!std::regex_match(text, match, kSize)) return false;
-  width = std::stoi(match[1].str());
-  height = std::stoi(match[2].str());
-  return width > 0 && height > 0 && width <= 8192 && height <= 8192;
-}
-
-bool HasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
-void NoDisplay(const std::string& why) {
-  std::fprintf(stderr,
-               "inkfall_sandbox: no display to open a window on (%s).\n"
-               "Run it headless instead, for example:\n"
-               "  inkfall_sandbox --headless --frames 120 --screenshot gallery.png "
-               "[--size 540x960]\n",
-               why.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Inkfall engine gallery: widgets, lines, particles and the character"};
-  bool headless = false;
-  std::uint64_t frames = 0;
-  std::string screenshot;
+  engine::HostOptions options;
+  options.title = "Inkfall sandbox";
   std::string size = "540x960";
-  std::string inputFile;
-  app.add_flag("--headless", headless, "Draw off-screen, without a window");
-  app.add_option("--frames", frames, "Frames to run, then quit (0: until the window closes)");
-  app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
+  app.add_flag("--headless", options.headless, "Draw off-screen, without a window");
+  app.add_option("--frames", options.frames,
+                 "Frames to run, then quit (0: until the window closes)");
+  app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
   app.add_option("--size", size, "Frame size WxH in pixels (the window's starting size)");
-  app.add_option("--input", inputFile, "Scripted input track (JSON) to play instead of the mouse")
+  app.add_option("--input", options.inputFile,
+                 "Scripted input track (JSON) to play instead of the mouse")
       ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
 
-  int width = 0, height = 0;
-  if (!ParseSize(size, width, height)) {
+  if (!engine::ParseFrameSize(size, options.width, options.height)) {
     std::fprintf(stderr, "inkfall_sandbox: --size wants WxH, e.g. 540x960 (got '%s')\n",
                  size.c_str());
     return 1;
@@ -86,67 +51,36 @@ int main(int argc, char** argv) {
   engine::RegisterRenderComponents();
   engine::RegisterUiComponents();
 
-  std::unique_ptr<engine::InputSource> script;
-  if (!inputFile.empty()) {
-    try {
-      script = engine::InputTrack::Load(inputFile);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "inkfall_sandbox: %s\n", error.what());
+  std::string error;
+  bool noDisplay = false;
+  auto host = engine::Host::Open(options, &error, &noDisplay);
+  if (!host) {
+    if (!noDisplay) {
+      std::fprintf(stderr, "inkfall_sandbox: %s\n", error.c_str());
       return 1;
     }
-  }
-
-  // Declared before the window and the world, so SDL shuts down after both are gone.
-  struct SdlShutdown {
-    ~SdlShutdown() { SDL_Quit(); }
-  } sdlShutdown;
-  std::unique_ptr<engine::Window> window;
-  if (!headless) {
-    if (!HasDisplay()) {
-      NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-      return kNoDisplay;
-    }
-    std::string why;
-    window = engine::Window::Open({"Inkfall sandbox", width, height, true, false}, &why);
-    if (!window) {
-      NoDisplay(why);
-      return kNoDisplay;
-    }
+    std::fprintf(stderr,
+                 "inkfall_sandbox: no display to open a window on (%s).\n"
+                 "Run it headless instead, for example:\n"
+                 "  inkfall_sandbox --headless --frames 120 --screenshot gallery.png "
+                 "[--size 540x960]\n",
+                 error.c_str());
+    return kNoDisplay;
   }
 
   engine::World world;
-  world.screen().SetSize(width, height);
-  if (window) window->FitScreen(world.screen());
+  host->Attach(world);
   auto& renderer = world.AddSystem<engine::Renderer>(world);
   world.AddSystem<engine::UiInput>(world);
   inkfall::sandbox::GalleryHooks hooks;
 #if INKFALL_WITH_AUDIO
-  auto& audio = world.AddSystem<engine::Audio>(world, engine::Audio::OpenBackend(headless));
+  auto& audio =
+      world.AddSystem<engine::Audio>(world, engine::Audio::OpenBackend(!host->windowed()));
   audio.LoadClips(engine::Audio::DefaultSoundFolder());
   hooks.onClick = [&audio] { audio.PlayOneShot("clickSFX", 0.43f); };
 #endif
   inkfall::sandbox::BuildGallery(world, hooks);
 
-  if (window) {
-    world.input().SetSource(std::make_unique<engine::WindowInput>(*window, std::move(script)));
-    // Scripted or counted runs use a fixed frame time so they repeat; free runs follow the clock.
-    const bool fixedStep = frames > 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (std::uint64_t frame = 0; !window->quitRequested() && (frames == 0 || frame < frames);
-         ++frame) {
-      window->FitScreen(world.screen());
-      const Uint64 now = SDL_GetPerformanceCounter();
-      const double elapsed = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
-      last = now;
-      world.RunFrame(fixedStep ? 1.0 / 60.0 : std::min(elapsed, 0.1));
-      window->Present(renderer.graphics());
-      if (!fixedStep && elapsed < 1.0 / 60.0) SDL_Delay(1);
-    }
-  } else {
-    if (script) world.input().SetSource(std::move(script));
-    engine::HeadlessDriver(world).RunFrames(frames > 0 ? frames : 1);
-  }
-
-  if (!screenshot.empty() && !renderer.SaveScreenshot(screenshot)) return 1;
-  return 0;
+  host->Run(world, renderer);
+  return host->FinishScreenshot(renderer) ? 0 : 1;
 }
