@@ -50,24 +50,24 @@ class CoffeeLevelMap : public InkLevelMap {
   bool losingEndsTheLevel() const override { return false; }
 };
 
-class HitTheStarLevelMap : public InkLevelMap {
-  ENGINE_COMPONENT(HitTheStarLevelMap)
+// An ink map that also counts targets (stars to collect, boxes to open).
+class TargetInkLevelMap : public InkLevelMap {
  public:
   int target = 0;
-  static void Describe(engine::TypeBuilder<HitTheStarLevelMap>& type) {
+
+  template <class T>
+  static void Describe(engine::TypeBuilder<T>& type) {
     InkLevelMap::Describe(type);
-    type.Field("target", &HitTheStarLevelMap::target);
+    type.Field("target", &TargetInkLevelMap::target);
   }
 };
 
-class OpenTheBoxLevelMap : public InkLevelMap {
+class HitTheStarLevelMap : public TargetInkLevelMap {
+  ENGINE_COMPONENT(HitTheStarLevelMap)
+};
+
+class OpenTheBoxLevelMap : public TargetInkLevelMap {
   ENGINE_COMPONENT(OpenTheBoxLevelMap)
- public:
-  int target = 0;
-  static void Describe(engine::TypeBuilder<OpenTheBoxLevelMap>& type) {
-    InkLevelMap::Describe(type);
-    type.Field("target", &OpenTheBoxLevelMap::target);
-  }
 };
 
 class DrawLevelMap : public LevelMap {
