@@ -1,6 +1,10 @@
 #include "game/game_components.h"
 
 #include "engine/core/type_info.h"
+#include "game/elements/check_raycast_cant_draw.h"
+#include "game/elements/freeze_moving.h"
+#include "game/level/draw_area.h"
+#include "game/level/drawing_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_ui.h"
 #include "game/level/level_manager.h"
@@ -51,6 +55,10 @@ void RegisterGameComponents() {
   registry.Add<VexoManager>();
   registry.Add<SoundManager>();
   registry.Add<EffectManager>();
+  registry.Add<DrawArea>();
+  registry.Add<DrawingManager>();
+  registry.Add<FreezeMoving>();
+  registry.Add<CheckRaycastCantDraw>();
 }
 
 }  // namespace game

@@ -16,6 +16,10 @@ void EffectManager::OnDestroyed() {
   if (Instance == this) Instance = nullptr;
 }
 
+void EffectManager::DisplayDrawEffect(engine::Vec2) {
+  ++drawEffectCount_;
+}
+
 void EffectManager::FireWorkAt(engine::Vec2 pos) {
   if (!fireworkPrefab) return;
   engine::GameObject* firework = nullptr;

@@ -16,10 +16,13 @@ class EffectManager : public engine::Component {
   engine::Ref<engine::GameObject> fireworkPrefab;
   // Seconds a firework copy stays out before it can be reused.
   float fireworkSeconds = 1.5f;
+  // Stroke colour per pen number.
+  std::vector<engine::Color32> colorDraw;
 
   static void Describe(engine::TypeBuilder<EffectManager>& type) {
     type.Field("fireworkPrefab", &EffectManager::fireworkPrefab)
-        .Field("fireworkSeconds", &EffectManager::fireworkSeconds);
+        .Field("fireworkSeconds", &EffectManager::fireworkSeconds)
+        .Field("colorDraw", &EffectManager::colorDraw);
   }
 
   void OnCreated() override;
@@ -29,11 +32,18 @@ class EffectManager : public engine::Component {
   // The firework sound and a burst at the middle of the view.
   void DisplayCompleteTut();
 
+  // Called at each stroke start; the level look does not follow the pen colour.
+  void ChangeColorDrawLevel(engine::Color32) {}
+  // The selected draw effect at a point of the stroke being drawn.
+  void DisplayDrawEffect(engine::Vec2 pos);
+  int drawEffectCount() const { return drawEffectCount_; }
+
   std::size_t fireworkPoolSize() const { return fireworks_.size(); }
 
  private:
   engine::Routine DoRetire(engine::Ref<engine::GameObject> firework);
   std::vector<engine::Ref<engine::GameObject>> fireworks_;
+  int drawEffectCount_ = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,433 @@
+#include "game/level/draw_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/camera.h"
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/target_joint.h"
+#include "game/elements/freeze_moving.h"
+#include "game/level/game_controller.h"
+#include "game/presentation/effect_manager.h"
+
+namespace game {
+
+namespace {
+
+engine::Color32 ToColor32(engine::Color c) {
+  const auto byte = [](float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+  };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+}  // namespace
+
+void BuildStrokeOutline(const std::vector<engine::Vec2>& path, float widthStart, float widthEnd,
+                        bool keepLastAngle, float& angle, std::vector<engine::Vec2>& outline) {
+  outline.clear();
+  const std::size_t m = path.size();
+  if (m < 2) return;
+  // The left side is collected forwards and reversed in front, which is what inserting each
+  // point at the front comes to.
+  std::vector<engine::Vec2> left;
+  left.reserve(m - 1);
+  outline.reserve(2 * (m - 1));
+  const float last = static_cast<float>(m - 2);
+  for (std::size_t i = 0; i + 1 < m; ++i) {
+    if (!(keepLastAngle && i + 2 == m)) {
+      angle = std::atan2(path[i].y - path[i + 1].y, path[i].x - path[i + 1].x) +
+              std::numbers::pi_v<float> / 2;
+    }
+    const float t = last > 0 ? std::clamp(static_cast<float>(i) / last, 0.f, 1.f) : 0.f;
+    const float half = (widthStart + (widthEnd - widthStart) * t) / 2;
+    const engine::Vec2 side{std::cos(angle) * half, std::sin(angle) * half};
+    outline.push_back(path[i] + side);
+    left.push_back(path[i] - side);
+  }
+  outline.insert(outline.begin(), left.rbegin(), left.rend());
+}
+
+// --- StrokeDrawer
+
+void StrokeDrawer::OnStart() {
+  _transform = &gameObject();
+  const int onDraw = engine::Layers::NameToLayer("OnDraw");
+  if (onDraw >= 0) engine::PhysicsWorld::Of(world()).IgnoreLayerCollision(onDraw, onDraw);
+  if (gameObject().childCount() > 0) mousePointer = &gameObject().GetChild(0);
+  CloneCounter() = 0;
+  tagsCantdraw.clear();
+  std::size_t from = 0;
+  while (from <= tagCantDraw.size()) {
+    const std::size_t comma = std::min(tagCantDraw.find(',', from), tagCantDraw.size());
+    if (comma > from) tagsCantdraw.push_back(tagCantDraw.substr(from, comma - from));
+    from = comma + 1;
+  }
+  if (!pathLineRenderer && path) pathLineRenderer = path->GetComponent<engine::LineRenderer>();
+  if (pathLineRenderer) {
+    pathLineRenderer->useWorldSpace = false;
+    pathLineRenderer->startColor = colorStart;
+    pathLineRenderer->endColor = colorEnd;
+    pathLineRenderer->startWidth = widthStart;
+    pathLineRenderer->endWidth = widthEnd;
+  }
+  posCount = 0;
+}
+
+float StrokeDrawer::CameraZ() const {
+  const engine::Camera* camera = engine::Camera::Main(world());
+  return camera ? camera->gameObject().position().z : 0.f;
+}
+
+engine::Vec3 StrokeDrawer::PointerPosition() const {
+  return mousePointer ? mousePointer->position() : engine::Vec3{};
+}
+
+bool StrokeDrawer::FingerWorldPoint(engine::Vec2& point) const {
+  const engine::Input& input = world().input();
+  const engine::Camera* camera = engine::Camera::Main(world());
+  if (input.touchCount() == 0 || !camera) return false;
+  point = camera->ScreenToWorld(input.firstTouchPosition()) + engine::Vec2{offsetX, offsetY};
+  return true;
+}
+
+void StrokeDrawer::FollowFinger() {
+  engine::Vec2 target;
+  if (!mousePointer || !FingerWorldPoint(target)) return;
+  engine::log::Diagnostic("Android||IOS");
+  if (auto* joint = mousePointer->GetComponent<engine::TargetJoint>()) {
+    joint->SetTarget(target);
+  } else {
+    mousePointer->SetPosition({target.x, target.y, mousePointer->position().z});
+  }
+}
+
+void StrokeDrawer::PlacePenAtPointer() {
+  GameController* run = GameController::Instance;
+  if (!run || !run->penObj) return;
+  const engine::Vec3 p = PointerPosition();
+  run->penObj->SetPosition({p.x, p.y, 0});
+}
+
+void StrokeDrawer::InitStartPoint() {
+  if (passesColorToEffects() && EffectManager::Instance) {
+    EffectManager::Instance->ChangeColorDrawLevel(ToColor32(colorStart));
+  }
+  FreezeMoving::freeze = true;
+
+  canDraw = true;
+  if (engine::Collider* under = ColliderUnderPointer()) {
+    for (const std::string& tag : tagsCantdraw) {
+      if (under->gameObject().CompareTag(tag)) {
+        engine::log::Info("{}", under->gameObject().name());
+        canDraw = false;
+      }
+    }
+  }
+  if (!canDraw) {
+    // No stroke is being drawn after a refused start; the next frame may try again.
+    drawing = false;
+    FreezeMoving::freeze = false;
+    return;
+  }
+
+  PlacePenAtPointer();
+  GameController* run = GameController::Instance;
+  if (run) {
+    run->PenActive();
+    if (run->currentMode == GameMode::RirevEz) run->StartCountDown();
+  }
+  engine::log::Diagnostic("InitStartPoint!!!");
+  drawing = true;
+
+  if (mousePointer) {
+    engine::Vec2 finger;
+    if (FingerWorldPoint(finger)) {
+      mousePointer->SetPosition({finger.x, finger.y, mousePointer->position().z});
+    }
+    if (overlapHandling == overlapHandlingChoices::Follow_The_Edge) {
+      if (auto* circle = mousePointer->GetComponent<engine::CircleCollider>()) {
+        circle->SetTrigger(false);
+      }
+    }
+    mousePointer->SetLocalScale({widthEnd, widthEnd, widthEnd});
+  }
+  StarPrefab();
+  centerOfMass = {};
+  centerOfMassCount = 0;
+}
+
+void StrokeDrawer::StarPrefab() {
+  if (!path) return;
+  const engine::Vec3 pointer = PointerPosition();
+  engine::GameObject& copy = world().Instantiate(*path, listClones.get());
+  copy.SetActive(true);
+  copy.SetPosition(pointer);
+  clone = &copy;
+  int& counter = CloneCounter();
+  copy.SetName("Drawing" + std::to_string(counter));
+  ++counter;
+
+  pathLineRenderer = copy.GetComponent<engine::LineRenderer>();
+  pathRigidbody = copy.GetComponent<engine::Rigidbody>();
+  if (pathRigidbody) {
+    pathRigidbody->SetBodyType(engine::RigidbodyType::Kinematic);
+    pathRigidbody->SetGravityScale(gravityScale);
+  }
+  copy.SetPosition({0, 0, 0});
+  copy.SetRotation(0);
+  if (pathRigidbody) pathRigidbody->SetCenterOfMass({0, 0});
+
+  const engine::Vec3 linePoint{pointer.x, pointer.y, pointer.z - CameraZ()};
+  if (pathLineRenderer) {
+    pathLineRenderer->startColor = StrokeColorStart();
+    pathLineRenderer->endColor = StrokeColorEnd();
+    pathLineRenderer->startWidth = widthStart;
+    pathLineRenderer->endWidth = widthEnd;
+    pathLineRenderer->positions = {linePoint};
+  }
+  newVerticies.clear();
+  newVerticies2.clear();
+  newVerticies_.clear();
+  newVerticies.push_back(pointer.xy());
+  newVerticies_.push_back(pointer.xy());
+
+  pathEdgeCollider = copy.GetComponent<engine::EdgeCollider>();
+  pathPolygonCollider = copy.GetComponent<engine::PolygonCollider>();
+  if (colliderType == ColliderTypeChoices::Edge_Collider) {
+    if (pathPolygonCollider) world().DestroyImmediate(*pathPolygonCollider);
+    pathPolygonCollider = nullptr;
+    if (pathEdgeCollider) pathEdgeCollider->SetPoints(newVerticies);
+  } else {
+    if (pathEdgeCollider) world().DestroyImmediate(*pathEdgeCollider);
+    pathEdgeCollider = nullptr;
+    if (pathPolygonCollider) {
+      pathPolygonCollider->SetPoints(newVerticies2);
+      pathPolygonCollider->SetPoints(newVerticies);
+    }
+  }
+
+  if (pathLineRenderer) pathLineRenderer->numCornerVertices = numConv;
+  prevPosMouse = pointer;
+  if (GameController::Instance) GameController::Instance->CalculateInk(1);
+}
+
+void StrokeDrawer::DrawVisibleLine() {
+  if (!clone || newVerticies_.size() <= static_cast<std::size_t>(posCount)) return;
+  const engine::Vec3 pointer = PointerPosition();
+  const float d = engine::Distance(pointer.xy(), newVerticies_[posCount]);
+  if (!(d > verticesDistance)) return;
+  const float cameraZ = CameraZ();
+  const auto toLine = [cameraZ](engine::Vec3 p) { return engine::Vec3{p.x, p.y, p.z - cameraZ}; };
+
+  if (posCount == 1) {
+    // A softer first bend: the collider path closes in on the pointer by halves.
+    for (int k = 0; k < 3; ++k) {
+      const engine::Vec3 mid = pointer - (pointer - prevPosMouse) * 0.5f;
+      if (pathLineRenderer) pathLineRenderer->SetPosition(1, toLine(mid));
+      newVerticies.push_back(mid.xy());
+      prevPosMouse = mid;
+    }
+  }
+
+  lineLength += d;
+  ++posCount;
+  if (pathLineRenderer) {
+    pathLineRenderer->SetPositionCount(posCount + 1);
+    pathLineRenderer->SetPosition(posCount, toLine(pointer));
+  }
+  newVerticies_.push_back(pointer.xy());
+  if (mouseHit) return;
+
+  newVerticies.push_back(pointer.xy());
+  if (colliderType == ColliderTypeChoices::Edge_Collider) {
+    if (pathEdgeCollider) {
+      if (newVerticies.size() >= 3) pathEdgeCollider->SetPoints(newVerticies);
+      pathEdgeCollider->SetMaterial(material);
+    }
+    return;
+  }
+
+  const engine::Vec2 q = pointer.xy();
+  // The doubled end point gives the last outline pair a zero-length segment.
+  newVerticies.push_back(q);
+  BuildStrokeOutline(newVerticies, widthStart, widthEnd, false, colliderAngle, newVerticies2);
+  newVerticies.pop_back();
+  if (pathPolygonCollider) {
+    pathPolygonCollider->SetPoints(newVerticies2);
+    pathPolygonCollider->SetMaterial(material);
+  }
+  GameController* run = GameController::Instance;
+  ++delayEffect;
+  if (run) {
+    run->CalculateInk(1);
+    run->ResetTimeAnim();
+    if (run->delayVerToEffect != 0 && delayEffect % run->delayVerToEffect == 0 &&
+        EffectManager::Instance) {
+      EffectManager::Instance->DisplayDrawEffect(q);
+    }
+  }
+}
+
+void StrokeDrawer::EndDrawing() {
+  delayEffect = 0;
+  FreezeMoving::freeze = false;
+  if (!drawing) {
+    // A release with no stroke under way finishes nothing.
+    canDraw = true;
+    return;
+  }
+  if (canDraw && clone) {
+    engine::GameObject& copy = *clone;
+    if (mousePointer) {
+      if (auto* circle = mousePointer->GetComponent<engine::CircleCollider>()) {
+        circle->SetTrigger(true);
+      }
+    }
+    mouseHit = false;
+    const engine::Vec2 release = PointerPosition().xy();
+    const float capRadius = (pathLineRenderer ? pathLineRenderer->startWidth : widthStart) / 2;
+
+    if (colliderType == ColliderTypeChoices::Edge_Collider) {
+      newVerticies.push_back(release);
+    } else if (newVerticies.size() < 2) {
+      // A tap: a round dot where the finger went down.
+      if (pathPolygonCollider) {
+        world().DestroyImmediate(*pathPolygonCollider);
+      } else {
+        engine::log::Warn("Null exception");
+      }
+      pathPolygonCollider = nullptr;
+      auto& dot = copy.AddComponent<engine::CircleCollider>();
+      dot.SetRadius(capRadius);
+      dot.SetOffset({0, 0});
+      if (pathLineRenderer) pathLineRenderer->positions = {{0, 0, 0}, {0, 0, 0}};
+      const engine::Vec2 at = newVerticies.empty() ? release : newVerticies.front();
+      copy.SetPosition({at.x, at.y, 0});
+    } else {
+      newVerticies2.clear();
+      newVerticies.push_back(release);
+      // The release point does not shape the outline: its segment keeps the last direction.
+      BuildStrokeOutline(newVerticies, widthStart, widthEnd, true, colliderAngle, newVerticies2);
+      const std::size_t m = newVerticies.size();
+      for (const engine::Vec2 end : {newVerticies[0], newVerticies[m - 2]}) {
+        auto& cap = copy.AddComponent<engine::CircleCollider>();
+        cap.SetRadius(capRadius);
+        cap.SetOffset(end);
+      }
+      if (pathPolygonCollider) {
+        pathPolygonCollider->SetPoints(newVerticies2);
+        pathPolygonCollider->SetMaterial(material);
+      }
+      CalculatesPrevCenterOfMassAndMass(static_cast<float>(m - 1));
+      if ((widthStart != 0 || widthEnd != 0) && centerOfMassCount > 0) {
+        centerOfMass = centerOfMass / static_cast<float>(centerOfMassCount);
+        if (pathRigidbody) pathRigidbody->SetCenterOfMass(centerOfMass);
+      }
+    }
+
+    copy.SetLayer("Drawing");
+    copy.SetTag(FinishedTag());
+
+    if (pathRigidbody) {
+      if (dynamicMass) {
+        pathRigidbody->SetBodyType(engine::RigidbodyType::Dynamic);
+        const float automatic = pathRigidbody->autoMass();
+        pathRigidbody->SetUseAutoMass(false);
+        pathRigidbody->SetMass(automatic * massScale);
+        pathRigidbody->SetBodyType(engine::RigidbodyType::Kinematic);
+      } else {
+        pathRigidbody->SetMass(massScale);
+      }
+    }
+
+    if (showMassCenter && massCenter) {
+      engine::GameObject& marker = world().Instantiate(*massCenter, &copy);
+      marker.SetLocalPosition({centerOfMass.x, centerOfMass.y, 0});
+      massCenterClone = &marker;
+    }
+
+    if (pathRigidbody) ReleaseBody(*pathRigidbody);
+
+    posCount = 0;
+    if (GameController::Instance) GameController::Instance->OnEndDraw();
+    onEndDraw.Invoke();
+  }
+  canDraw = true;
+  FreezeMoving::freeze = false;
+  if (!fixedPosition && clone) {
+    clone->AddComponent<FreezeMoving>();
+  } else if (pathRigidbody) {
+    pathRigidbody->SetBodyType(engine::RigidbodyType::Static);
+  }
+  drawing = false;
+}
+
+void StrokeDrawer::CalculatesPrevCenterOfMassAndMass(float width) {
+  if (newVerticies.empty()) return;
+  if (newVerticies.size() <= 2) {
+    engine::log::Diagnostic("{}/{}", newVerticies[0].x, newVerticies[0].y);
+    centerOfMass = newVerticies[0];
+  }
+  // Each segment's midpoint, weighted by its length in steps of 1/massCenterPrecision, with at
+  // least one sample; the segment to the release point is left out.
+  for (int i = 0;
+       static_cast<float>(i) <= width - 2 && static_cast<std::size_t>(i) + 1 < newVerticies.size();
+       ++i) {
+    const engine::Vec2 a = newVerticies[i];
+    const engine::Vec2 b = newVerticies[i + 1];
+    const float s = engine::Distance(a, b) * static_cast<float>(massCenterPrecision);
+    if (s < 0) continue;
+    const int samples = 1 + static_cast<int>(std::floor(s));
+    centerOfMass += (a + b) * 0.5f * static_cast<float>(samples);
+    centerOfMassCount += samples;
+  }
+}
+
+// --- DrawArea
+
+int DrawArea::cloneNumber = 0;
+
+void DrawArea::OnUpdate() {
+  FollowFinger();
+  if (!drawing) return;
+  PlacePenAtPointer();
+  DrawVisibleLine();
+  if (world().input().GetMouseButtonUp()) EndDrawing();
+}
+
+void DrawArea::OnPointerOver() {
+  if (drawing || !world().input().GetMouseButton()) return;
+  drawing = true;
+  InitStartPoint();
+}
+
+void DrawArea::OnPointerReleased() {
+  engine::log::Diagnostic("Up");
+  if (drawing) EndDrawing();
+}
+
+engine::Collider* DrawArea::ColliderUnderPointer() const {
+  // The area itself records nothing under the pointer, so it looks at the finger's point.
+  engine::Vec2 finger;
+  if (tagsCantdraw.empty() || !FingerWorldPoint(finger)) return nullptr;
+  for (engine::Collider* c : engine::PhysicsWorld::Of(world()).OverlapPointAll(finger)) {
+    const engine::GameObject& owner = c->gameObject();
+    if (&owner == &gameObject() || &owner == mousePointer.get()) continue;
+    for (const std::string& tag : tagsCantdraw) {
+      if (owner.CompareTag(tag)) return c;
+    }
+  }
+  return nullptr;
+}
+
+void DrawArea::ReleaseBody(engine::Rigidbody& body) {
+  if (isKinematic) return;
+  body.SetBodyType(engine::RigidbodyType::Dynamic);
+}
+
+}  // namespace game
