@@ -2,7 +2,9 @@
 
 #include "engine/core/type_info.h"
 #include "game/elements/check_raycast_cant_draw.h"
+#include "game/elements/contact_checks.h"
 #include "game/elements/freeze_moving.h"
+#include "game/elements/hazards.h"
 #include "game/level/draw_area.h"
 #include "game/level/drawing_manager.h"
 #include "game/level/game_controller.h"
@@ -59,6 +61,13 @@ void RegisterGameComponents() {
   registry.Add<DrawingManager>();
   registry.Add<FreezeMoving>();
   registry.Add<CheckRaycastCantDraw>();
+  registry.Add<CheckTrigger>();
+  registry.Add<CheckUnTrigger>();
+  registry.Add<CheckUnCollision>();
+  registry.Add<CheckBlockCollision>();
+  registry.Add<CheckCollisionM2>();
+  registry.Add<CheckLoseM2>();
+  registry.Add<BombController>();
 }
 
 }  // namespace game
