@@ -2,9 +2,14 @@
 
 #include "engine/core/type_info.h"
 #include "game/elements/check_raycast_cant_draw.h"
+#include "game/elements/collectibles.h"
 #include "game/elements/contact_checks.h"
 #include "game/elements/freeze_moving.h"
 #include "game/elements/hazards.h"
+#include "game/elements/level_data.h"
+#include "game/elements/movers.h"
+#include "game/elements/screen_edges.h"
+#include "game/elements/tutorial.h"
 #include "game/level/draw_area.h"
 #include "game/level/drawing_manager.h"
 #include "game/level/game_controller.h"
@@ -68,6 +73,21 @@ void RegisterGameComponents() {
   registry.Add<CheckCollisionM2>();
   registry.Add<CheckLoseM2>();
   registry.Add<BombController>();
+  registry.Add<Teleport>();
+  registry.Add<MoveablePad>();
+  registry.Add<DrawObjectM4>();
+  registry.Add<StarObjectM4>();
+  registry.Add<RemoveObject>();
+  registry.Add<ColliderWithScreenSize>();
+  registry.Add<TutController>();
+  registry.Add<CheckMouseOver>();
+  registry.Add<StarBox>();
+  registry.Add<OpenBoxArea>();
+  registry.Add<ObjectManagerM2>();
+  registry.Add<NewBehaviourScript>();
+  registry.Add<TestMax>();
+  registry.Add<ObjectM2>();
+  registry.Add<ReloadSceneOnKeyDown>();
 }
 
 }  // namespace game

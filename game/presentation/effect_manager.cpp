@@ -2,6 +2,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/render/particle_system.h"
 #include "game/presentation/sound_manager.h"
 
 namespace game {
@@ -45,6 +46,23 @@ void EffectManager::DisplayCompleteTut() {
   if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SFX::firework, 0.3f);
   const engine::Camera* camera = engine::Camera::Main(world());
   FireWorkAt(camera ? camera->gameObject().position().xy() : engine::Vec2{});
+}
+
+engine::ParticleSystem* EffectManager::DisplayStarM4Effect(engine::GameObject& at) {
+  if (!starM4Prefab) return nullptr;
+  engine::ParticleSystem* effect = nullptr;
+  for (const auto& pooled : starEffects_) {
+    if (pooled && !pooled->isPlaying()) effect = pooled.get();
+  }
+  if (!effect) {
+    engine::GameObject& copy = world().Instantiate(*starM4Prefab, &gameObject());
+    effect = copy.GetComponent<engine::ParticleSystem>();
+    if (!effect) return nullptr;
+    starEffects_.emplace_back(effect);
+  }
+  effect->gameObject().SetActive(true);
+  effect->gameObject().SetPosition(at.position());
+  return effect;
 }
 
 }  // namespace game

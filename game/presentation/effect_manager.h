@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/schema.h"
+#include "engine/render/particle_system.h"
 
 namespace game {
 
@@ -18,11 +19,14 @@ class EffectManager : public engine::Component {
   float fireworkSeconds = 1.5f;
   // Stroke colour per pen number.
   std::vector<engine::Color32> colorDraw;
+  // Copied for each collected star (a particle system); copies are reused once they stopped.
+  engine::Ref<engine::GameObject> starM4Prefab;
 
   static void Describe(engine::TypeBuilder<EffectManager>& type) {
     type.Field("fireworkPrefab", &EffectManager::fireworkPrefab)
         .Field("fireworkSeconds", &EffectManager::fireworkSeconds)
-        .Field("colorDraw", &EffectManager::colorDraw);
+        .Field("colorDraw", &EffectManager::colorDraw)
+        .Field("starM4Prefab", &EffectManager::starM4Prefab);
   }
 
   void OnCreated() override;
@@ -40,9 +44,15 @@ class EffectManager : public engine::Component {
 
   std::size_t fireworkPoolSize() const { return fireworks_.size(); }
 
+  // The star collect effect placed at `at`; the caller tints and plays it. Null without a
+  // prefab or when the prefab has no particle system.
+  engine::ParticleSystem* DisplayStarM4Effect(engine::GameObject& at);
+  std::size_t starEffectPoolSize() const { return starEffects_.size(); }
+
  private:
   engine::Routine DoRetire(engine::Ref<engine::GameObject> firework);
   std::vector<engine::Ref<engine::GameObject>> fireworks_;
+  std::vector<engine::Ref<engine::ParticleSystem>> starEffects_;
   int drawEffectCount_ = 0;
 };
 

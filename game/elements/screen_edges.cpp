@@ -1,0 +1,96 @@
+#include "game/elements/screen_edges.h"
+
+#include "engine/core/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/rect_transform.h"
+#include "game/elements/contact_checks.h"
+
+namespace game {
+
+namespace {
+
+struct FitRow {
+  float ratio;
+  ScreenFit fit;
+  float logRatio;  // the 9:20 row reports its distance from 9:19.5
+};
+
+constexpr float kTolerance = 0.01f;
+constexpr FitRow kRows[] = {
+    {0.5625f, {5, 1, ": 9/16: "}, 0.5625f},
+    {0.5f, {5.6f, 0, ": 9/18: "}, 0.5f},
+    {0.47368422f, {5.95f, 0, ": 9/19: "}, 0.47368422f},
+    {0.46153846f, {6, 0, ": 9/19.5: "}, 0.46153846f},
+    {0.45f, {6.25f, 0, ": 9/19.5: "}, 0.46153846f},
+};
+
+}  // namespace
+
+ScreenFit FitForAspect(float aspect) {
+  for (const FitRow& row : kRows) {
+    if (aspect > row.ratio - kTolerance) return row.fit;
+  }
+  return {5, 1, ": size other"};
+}
+
+void ColliderWithScreenSize::MultiScreen() {
+  const float aspect = camer ? camer->aspect() : world().screen().aspect();
+  const ScreenFit fit = FitForAspect(aspect);
+  const FitRow* row = nullptr;
+  for (const FitRow& candidate : kRows) {
+    if (aspect > candidate.ratio - kTolerance) {
+      row = &candidate;
+      break;
+    }
+  }
+  if (row) {
+    engine::log::Diagnostic("{}{}{}", aspect, fit.label, aspect - row->logRatio);
+  } else {
+    engine::log::Diagnostic("{}{}", aspect, fit.label);
+  }
+  if (camer) camer->orthographicSize = fit.orthographicSize;
+  if (screenCanvas) screenCanvas->matchWidthOrHeight = fit.matchWidthOrHeight;
+}
+
+void ColliderWithScreenSize::OnStart() {
+  struct Edge {
+    const char* name;
+    engine::Ref<engine::GameObject>* slot;
+  };
+  for (const Edge& edge :
+       {Edge{"TopCollider", &topCollider}, Edge{"BottomCollider", &bottomCollider},
+        Edge{"RightCollider", &rightCollider}, Edge{"LeftCollider", &leftCollider}}) {
+    engine::GameObject& object = world().CreateObject(edge.name, &gameObject());
+    object.SetTag(elements::kDangerZoneTag);
+    object.SetLayer(std::string_view("DangerZone"));
+    edge.slot->Reset(&object);
+  }
+
+  const engine::Camera* camera = engine::Camera::Main(world());
+  if (camera) {
+    cameraPos = camera->gameObject().position();
+    const engine::Screen& screen = world().screen();
+    const engine::Vec2 origin = camera->ScreenToWorld({0, 0});
+    screenSize.x =
+        engine::Distance(origin, camera->ScreenToWorld({static_cast<float>(screen.width), 0})) / 2;
+    screenSize.y =
+        engine::Distance(origin, camera->ScreenToWorld({0, static_cast<float>(screen.height)})) / 2;
+  }
+
+  const engine::Vec3 side{colDepth, 2 * screenSize.y, colDepth};
+  const engine::Vec3 band{4 * screenSize.x, colDepth, colDepth};
+  auto place = [&](engine::GameObject& object, engine::Vec3 scale, engine::Vec2 at) {
+    object.SetLocalScale(scale);
+    object.SetPosition({at.x, at.y, zPosition});
+    object.AddComponent<engine::BoxCollider>().SetTrigger(true);
+  };
+  place(*rightCollider, side, {cameraPos.x + screenSize.x + side.x / 2, cameraPos.y});
+  place(*leftCollider, side, {cameraPos.x - screenSize.x - side.x / 2, cameraPos.y});
+  place(*topCollider, band, {cameraPos.x, cameraPos.y + screenSize.y + band.y / 2});
+  place(*bottomCollider, band, {cameraPos.x, cameraPos.y - screenSize.y - band.y / 2});
+}
+
+}  // namespace game
