@@ -2,6 +2,7 @@
 
 #include "engine/core/type_info.h"
 #include "game/elements/check_raycast_cant_draw.h"
+#include "game/elements/collapse.h"
 #include "game/elements/collectibles.h"
 #include "game/elements/contact_checks.h"
 #include "game/elements/freeze_moving.h"
@@ -73,6 +74,11 @@ void RegisterGameComponents() {
   registry.Add<CheckCollisionM2>();
   registry.Add<CheckLoseM2>();
   registry.Add<BombController>();
+  registry.Add<DangerArea>();
+  registry.Add<StickManController>();
+  registry.Add<DestroyPath>();
+  registry.Add<CollapseObject>();
+  registry.Add<PlatformCollapse>();
   registry.Add<Teleport>();
   registry.Add<MoveablePad>();
   registry.Add<DrawObjectM4>();

@@ -19,8 +19,8 @@ void SetTimingLabel(const std::string& text) {
   if (GameUI::Instance) GameUI::Instance->SetTimingText(text);
 }
 
-engine::Routine CountDown(int seconds, std::function<void()> finish) {
-  float remaining = static_cast<float>(seconds);
+engine::Routine CountDown(float seconds, std::function<void()> finish) {
+  float remaining = seconds;
   while (remaining > 0) {
     SetTimingLabel(fmt::format("{}", remaining));
     remaining -= 1;
@@ -100,7 +100,8 @@ void CheckTrigger::CheckTime() {
 }
 
 engine::Routine CheckTrigger::DOCountDown() {
-  return elements::CountDown(timeCountDown, [this] { elements::FinishDrawLevelMap(pos); });
+  return elements::CountDown(static_cast<float>(timeCountDown),
+                             [this] { elements::FinishDrawLevelMap(pos); });
 }
 
 // --- CheckUnTrigger
@@ -129,7 +130,8 @@ void CheckUnTrigger::CheckTime() {
 }
 
 engine::Routine CheckUnTrigger::DOCountDown() {
-  return elements::CountDown(timeCountDown, [] { elements::FinishDrawLevelMap(std::nullopt); });
+  return elements::CountDown(static_cast<float>(timeCountDown),
+                             [] { elements::FinishDrawLevelMap(std::nullopt); });
 }
 
 // --- CheckUnCollision
@@ -158,7 +160,8 @@ void CheckUnCollision::CheckTime() {
 }
 
 engine::Routine CheckUnCollision::DOCountDown() {
-  return elements::CountDown(timeCountDown, [] { elements::FinishDrawLevelMap(std::nullopt); });
+  return elements::CountDown(static_cast<float>(timeCountDown),
+                             [] { elements::FinishDrawLevelMap(std::nullopt); });
 }
 
 // --- CheckBlockCollision
@@ -184,7 +187,8 @@ void CheckBlockCollision::CheckTime() {
 }
 
 engine::Routine CheckBlockCollision::DOCountDown() {
-  return elements::CountDown(timeCountDown, [this] { elements::FinishDrawLevelMap(pos); });
+  return elements::CountDown(static_cast<float>(timeCountDown),
+                             [this] { elements::FinishDrawLevelMap(pos); });
 }
 
 // --- CheckCollisionM2
@@ -211,7 +215,7 @@ void CheckCollisionM2::CheckTime() {
 }
 
 engine::Routine CheckCollisionM2::DOCountDown() {
-  return elements::CountDown(timeCountDown, [this] { onWin.Invoke(); });
+  return elements::CountDown(static_cast<float>(timeCountDown), [this] { onWin.Invoke(); });
 }
 
 // --- CheckLoseM2

@@ -33,7 +33,7 @@ inline const char* WatchedTag(bool drawBlock) {
 }
 // The countdown every timed check runs: the label shows N, N-1, ..., 1 a scaled second apart,
 // then "0", and `finish` runs. With N <= 0 the finish comes inside the starting call.
-engine::Routine CountDown(int seconds, std::function<void()> finish);
+engine::Routine CountDown(float seconds, std::function<void()> finish);
 // Wins the level through the loaded RirevEz map, with a firework at `pos` when given. Any
 // other map kind refuses it (logged); false then.
 bool FinishDrawLevelMap(std::optional<engine::Vec2> pos);

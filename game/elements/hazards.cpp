@@ -1,9 +1,12 @@
 #include "game/elements/hazards.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/elements/contact_checks.h"
 #include "game/presentation/sound_manager.h"
 
 namespace game {
@@ -26,6 +29,62 @@ void BombController::OnExplode() {
   if (EffectExplode) EffectExplode->SetActive(true);
   if (ropeBurn) ropeBurn->SetActive(false);
   if (rigid) rigid->SetBodyType(engine::RigidbodyType::Kinematic);
+}
+
+std::string AnimName(Anim anim) {
+  return std::string(engine::EnumNames<Anim>::names[static_cast<std::size_t>(anim)]);
+}
+
+void DangerArea::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject& entering = other.gameObject();
+  if (!entering.CompareTag(tagDestroy)) return;
+  if (destroyParticle) {
+    const engine::Vec2 nearest = other.ClosestPoint(gameObject().position().xy());
+    const float z = destroyParticle->gameObject().position().z;
+    destroyParticle->gameObject().SetPosition({nearest.x, nearest.y, z});
+  }
+  entering.SetActive(false);
+  if (destroyParticle) destroyParticle->Play();
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SFX::DrawBlockDestroy, 0.4f);
+}
+
+void StickManController::Describe(engine::TypeBuilder<StickManController>& type) {
+  type.Field("ske", &StickManController::ske)
+      .Field("startAnim", &StickManController::startAnim)
+      .Field("endAnim", &StickManController::endAnim)
+      .Field("preLoop", &StickManController::preLoop)
+      .Method("EndGame", &StickManController::EndGame);
+}
+
+void StickManController::OnStart() {
+  if (ske) ske->SetAnimation(0, AnimName(startAnim), preLoop);
+}
+
+void StickManController::EndGame() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SFX::angry, 0.7f);
+  if (ske) ske->SetAnimation(0, AnimName(endAnim), false);
+}
+
+void DestroyPath::Describe(engine::TypeBuilder<DestroyPath>& type) {
+  type.Field("isPermanent", &DestroyPath::isPermanent)
+      .Field("newVerticies", &DestroyPath::newVerticies)
+      .Field("destroyCounter", &DestroyPath::destroyCounter)
+      .Field("canDestroy", &DestroyPath::canDestroy)
+      .Field("centerOfMass", &DestroyPath::centerOfMass)
+      .Field("managerScript", &DestroyPath::managerScript)
+      .Field("dynamicMass", &DestroyPath::dynamicMass)
+      .Field("massScale", &DestroyPath::massScale);
+}
+
+void DestroyPath::OnTriggerEnter(engine::Collider& other) {
+  if (other.gameObject().CompareTag(elements::kDrawBlockTag)) gameObject().SetActive(false);
+}
+
+void DestroyPath::OnContactBegin(const engine::Contact& contact) {
+  if (isTouchGround) return;
+  isTouchGround = true;
+  if (!contact.otherObject || contact.otherObject->CompareTag("Untagged")) return;
+  gameObject().SetLayer(std::string_view("DrawOnGround"));
 }
 
 }  // namespace game
