@@ -260,6 +260,7 @@ TEST_F(ContactChecks, BlockCollisionRunsOneCountdownPerContactAndAnEndStopsAll) 
 
 TEST_F(ContactChecks, CollisionM2ExplodesATouchingBombAndWinsInTheSameStep) {
   ASSERT_TRUE(Play(1, GameMode::RirevEz));
+  elements_test::LogCapture log;
   auto& check = MakeElement<game::CheckCollisionM2>({0, 0}, {2, 2}, false);
   int raised = 0;
   check.onWin.AddListener([&] { ++raised; });
@@ -278,6 +279,7 @@ TEST_F(ContactChecks, CollisionM2ExplodesATouchingBombAndWinsInTheSameStep) {
   EXPECT_TRUE(controller.rigid->freezeRotation());
   EXPECT_TRUE(blast.activeSelf());
   EXPECT_FALSE(fuse.activeSelf());
+  EXPECT_TRUE(log.Contains("bombExplode")) << "the explosion sound was asked for";
 }
 
 TEST_F(ContactChecks, LoseM2ReactsToDangerZonesUnlessTheLevelIsDone) {
