@@ -20,6 +20,7 @@
 #include "game/platform_client/vexo_manager.h"
 #include "game/presentation/effect_manager.h"
 #include "game/presentation/sound_manager.h"
+#include "game/presentation/sound_prefab.h"
 #include "game/rewards/win_game_panel.h"
 #include "game/services/house_ad_overlay.h"
 #include "game/services/master_control.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents() {
   registry.Add<HouseAdOverlay>();
   registry.Add<VexoManager>();
   registry.Add<SoundManager>();
+  registry.Add<SoundPrefab>();
   registry.Add<EffectManager>();
   registry.Add<DrawArea>();
   registry.Add<DrawingManager>();
