@@ -1,0 +1,122 @@
+#include "game/app/game_session.h"
+
+#include "engine/anim/anim_components.h"
+#include "engine/anim/animation_system.h"
+#include "engine/app/host.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_components.h"
+#include "engine/core/core_components.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/type_info.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_components.h"
+#include "engine/render/renderer.h"
+#include "engine/store/key_value_store.h"
+#include "engine/store/store_error.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_input.h"
+#include "game/game_components.h"
+#include "game/level/level_manager.h"
+#include "game/progress/game_store.h"
+#include "game/shell/controller.h"
+#include "game/shell/home_controller.h"
+
+namespace game {
+namespace {
+
+constexpr int kGameScene = 1;
+// A headless level run with no frame count still ends: ten minutes of play at most.
+constexpr std::uint64_t kHeadlessLevelFrames = 60 * 600;
+
+}  // namespace
+
+void RegisterGameTypes() {
+  engine::RegisterCoreComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  engine::RegisterAudioComponents();
+  RegisterGameComponents();
+}
+
+const char* ResultName(LevelResult result) {
+  switch (result) {
+    case LevelResult::Win:
+      return "win";
+    case LevelResult::Lose:
+      return "lose";
+    case LevelResult::None:
+      break;
+  }
+  return "none";
+}
+
+bool RunGameSession(GameOptions options, SessionResult& result) {
+  const auto storeFile = options.saveFile.empty() ? engine::store::KeyValueStore::DefaultPath()
+                                                  : std::filesystem::path(options.saveFile);
+  try {
+    SetGameStore(engine::store::KeyValueStore::Open(storeFile));
+  } catch (const engine::store::StoreError& error) {
+    result.error = error.what();
+    return false;
+  }
+  if (options.host.headless && options.mode && options.host.frames == 0) {
+    options.host.frames = kHeadlessLevelFrames;
+  }
+  auto host = engine::Host::Open(options.host, &result.error, &result.noDisplay);
+  if (!host) return false;
+
+  engine::World world;
+  host->Attach(world);
+  world.AddSystem<engine::PhysicsWorld>(world);
+  world.AddSystem<engine::UiInput>(world);
+  world.AddSystem<engine::AnimationSystem>(world);
+  auto& audio =
+      world.AddSystem<engine::Audio>(world, engine::Audio::OpenBackend(!host->windowed()));
+  audio.LoadClips(engine::Audio::DefaultSoundFolder());
+  auto& renderer = world.AddSystem<engine::Renderer>(world);
+  try {
+    world.scenes().LoadScene(kGameScene);
+  } catch (const engine::LoadError& loadError) {
+    result.error = std::string("the game scene cannot be loaded: ") + loadError.what();
+    return false;
+  }
+  // The hub starts in the first frame and shows the home screen.
+  world.RunFrame(1.0 / 60.0);
+
+  if (options.mode) {
+    LevelManager* loader = LevelManager::Instance;
+    std::string why = "the game scene has no level loader";
+    if (!loader || !loader->CanLoad(options.level, *options.mode, &why)) {
+      result.error = "level " + std::to_string(options.level) + " of " +
+                     std::string(ModeName(*options.mode)) + " cannot be played: " + why;
+      return false;
+    }
+    // As a tap on the level in the level list: the menus are already out of the way.
+    if (HomeController::Instance) HomeController::Instance->Deactive();
+    Controller::Instance->SetUpNew(options.level, *options.mode);
+  }
+  // A headless level run ends at the level's first ending, once its flow is through.
+  const bool stopAtEnding = options.mode && !host->windowed();
+  result.frames = 1 + host->Run(world, renderer, [&] {
+    const GameController* run = GameController::Instance;
+    return stopAtEnding && run && run->lastResult != LevelResult::None;
+  });
+  if (const GameController* run = GameController::Instance) {
+    result.result = run->lastResult;
+    result.stars = run->lastResult == LevelResult::Win ? run->lastWinStars : 0;
+    result.ink = run->currentInk;
+    result.strokes = run->strokes;
+    result.levelTime = world.time().time - run->attemptStartTime;
+  }
+  if (!host->FinishScreenshot(renderer)) {
+    result.error = "the screenshot could not be written";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// One run of the game as the command line describes it: store, window or headless host, the
+// game scene, optionally a level started through the hub, frames until the end. The executable
+// and the level checker both run the game through here.
+
+#include <cstdint>
+#include <string>
+
+#include "game/app/game_options.h"
+#include "game/level/game_controller.h"
+
+namespace game {
+
+struct SessionResult {
+  LevelResult result = LevelResult::None;
+  int stars = 0;
+  int ink = 0;
+  int strokes = 0;
+  std::uint64_t frames = 0;
+  double levelTime = 0;
+  // Set when the run could not happen; `noDisplay` when only the window was missing.
+  std::string error;
+  bool noDisplay = false;
+};
+
+// Registers every component type (once per process).
+void RegisterGameTypes();
+// Runs the session; false with `result.error` set when it could not start or finish.
+bool RunGameSession(GameOptions options, SessionResult& result);
+const char* ResultName(LevelResult result);
+
+}  // namespace game

@@ -1,0 +1,133 @@
+// check_levels: loads every shipped level, replays its recorded solution headless and prints one
+// line per level: "<Mode>/Level <n>: win, <s> stars, <f> frames", or what went wrong. Exits 1
+// when a level is missing or broken or its solution no longer wins.
+//
+//   check_levels                              every level the game scene ships
+//   check_levels --watch "HitBadMan/Level 1"  replay one solution in a window
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "engine/core/object_loader.h"
+#include "engine/core/resources.h"
+#include "engine/log/log.h"
+#include "game/app/game_session.h"
+#include "game/level/level_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How many levels each mode ships, as the game scene's level loader says.
+std::vector<int> ShippedLevels(const engine::Resources& resources) {
+  const fs::path scene = resources.PathOf("scenes/game");
+  const auto roots = engine::LoadSceneObjects(engine::ReadJsonFile(scene), scene.string());
+  for (const auto& root : roots) {
+    if (auto* loader = root->GetComponentInChildren<game::LevelManager>(true)) {
+      return loader->maxLevels;
+    }
+  }
+  throw engine::LoadError(scene.string() + ": no LevelManager in the game scene");
+}
+
+fs::path SolutionOf(const engine::Resources& resources, game::GameMode mode, int level) {
+  return resources.root() / "levels" / std::string(game::ModeName(mode)) /
+         ("Level " + std::to_string(level) + ".win.json");
+}
+
+struct Replay {
+  bool won = false;
+  std::string line;
+};
+
+Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, int level,
+                      bool watch) {
+  Replay replay;
+  const std::string name =
+      std::string(game::ModeName(mode)) + "/Level " + std::to_string(level) + ": ";
+  const fs::path solution = SolutionOf(resources, mode, level);
+  if (!fs::exists(solution)) {
+    replay.line = name + "no recorded solution (" + solution.string() + ")";
+    return replay;
+  }
+  const fs::path store =
+      fs::temp_directory_path() / ("check_levels_" + std::to_string(getpid()) + ".db");
+  game::GameOptions options;
+  options.mode = mode;
+  options.level = level;
+  options.saveFile = store.string();
+  options.host.headless = !watch;
+  options.host.inputFile = solution.string();
+  options.host.title = "Inkfall: " + name.substr(0, name.size() - 2);
+  game::SessionResult result;
+  const bool ran = game::RunGameSession(options, result);
+  for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
+  if (!ran) {
+    replay.line = name + result.error;
+    return replay;
+  }
+  replay.won = result.result == game::LevelResult::Win;
+  replay.line = name + game::ResultName(result.result) + ", " + std::to_string(result.stars) +
+                " stars, " + std::to_string(result.frames) + " frames";
+  if (!replay.won) replay.line += " (the recorded solution does not win)";
+  return replay;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Replays every shipped level's recorded solution and reports each level"};
+  std::string watch;
+  app.add_option("--watch", watch,
+                 "Replay one level's solution in a window, e.g. \"HitBadMan/Level 1\"");
+  CLI11_PARSE(app, argc, argv);
+  engine::log::Init({.filePath = "", .diagnostics = false, .toStderr = true});
+  engine::log::Logger().set_level(spdlog::level::err);
+  game::RegisterGameTypes();
+  const engine::Resources resources;
+
+  if (!watch.empty()) {
+    static const std::regex kLevel(R"(([A-Za-z]+)/Level (\d+))");
+    std::smatch match;
+    std::optional<game::GameMode> mode;
+    if (std::regex_match(watch, match, kLevel)) {
+      for (int m = 0; m < game::kModeCount; ++m) {
+        if (game::ModeName(static_cast<game::GameMode>(m)) == match[1].str()) {
+          mode = static_cast<game::GameMode>(m);
+        }
+      }
+    }
+    if (!mode) {
+      std::fprintf(stderr, "check_levels: --watch wants \"<Mode>/Level <n>\", got \"%s\"\n",
+                   watch.c_str());
+      return 2;
+    }
+    const Replay replay = ReplaySolution(resources, *mode, std::stoi(match[2].str()), true);
+    std::printf("%s\n", replay.line.c_str());
+    return replay.won ? 0 : 1;
+  }
+
+  std::vector<int> shipped;
+  try {
+    shipped = ShippedLevels(resources);
+  } catch (const engine::LoadError& error) {
+    std::fprintf(stderr, "check_levels: %s\n", error.what());
+    return 1;
+  }
+  int failures = 0;
+  for (int m = 0; m < game::kModeCount && m < static_cast<int>(shipped.size()); ++m) {
+    for (int level = 1; level <= shipped[m]; ++level) {
+      const Replay replay = ReplaySolution(resources, static_cast<game::GameMode>(m), level, false);
+      std::printf("%s\n", replay.line.c_str());
+      std::fflush(stdout);
+      if (!replay.won) ++failures;
+    }
+  }
+  if (failures > 0) std::printf("%d level(s) failed\n", failures);
+  return failures > 0 ? 1 : 0;
+}
