@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/target_joint.h"
 #include "game/elements/freeze_moving.h"
+#include "game/elements/movers.h"
 #include "game/level/game_controller.h"
 #include "game/presentation/effect_manager.h"
 
@@ -428,6 +429,7 @@ engine::Collider* DrawArea::ColliderUnderPointer() const {
 void DrawArea::ReleaseBody(engine::Rigidbody& body) {
   if (isKinematic) return;
   body.SetBodyType(engine::RigidbodyType::Dynamic);
+  if (auto* drive = body.gameObject().GetComponent<DrawObjectM4>()) drive->SetUp(dir, force);
 }
 
 }  // namespace game

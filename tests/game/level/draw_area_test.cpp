@@ -18,8 +18,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/target_joint.h"
 #include "engine/render/render_components.h"
 #include "game/elements/freeze_moving.h"
+#include "game/elements/movers.h"
 #include "game/game_components.h"
 #include "game/level/drawing_manager.h"
 #include "game/level/game_controller.h"
@@ -256,6 +258,25 @@ TEST_F(Drawing, TheSecondPointSmoothsTheColliderAndEveryPolygonPointCostsInk) {
   EXPECT_FALSE(game::FreezeMoving::freeze);
 }
 
+TEST_F(Drawing, ThePointerChasesTheFingerThroughItsJointAndIsSolidWhileFollowingTheEdge) {
+  GameObject& pointer = host->GetChild(0);
+  pointer.AddComponent<engine::Rigidbody>().SetGravityScale(0);
+  auto& joint = pointer.AddComponent<engine::TargetJoint>();
+  joint.SetMaxForce(1e4f);
+  joint.SetFrequency(20);
+  DrawArea& area = AddDrawer<DrawArea>(
+      [](DrawArea& a) { a.overlapHandling = game::overlapHandlingChoices::Follow_The_Edge; });
+  const auto* circle = pointer.GetComponent<engine::CircleCollider>();
+  Point({0, 0}, true);
+  EXPECT_FALSE(circle->isTrigger());
+  for (int frame = 0; frame < 40; ++frame) Point({2, 0}, true);
+  EXPECT_NEAR(pointer.position().x, 2, 0.05f);
+  EXPECT_GT(area.posCount, 2);
+  Point({2, 0}, false);
+  EXPECT_TRUE(circle->isTrigger());
+  EXPECT_EQ(Drawn(0)->tag(), "DrawBlock");
+}
+
 TEST_F(Drawing, AnEdgeStrokeChargesOnlyItsStart) {
   DrawArea& area = AddDrawer<DrawArea>();
   area.colliderType = ColliderTypeChoices::Edge_Collider;
@@ -287,8 +308,10 @@ TEST_F(Drawing, EndingsFollowFixedPositionKinematicAndTheMassRule) {
       {false, false, true, RigidbodyType::Dynamic, true},
       {true, false, false, RigidbodyType::Static, false},
   };
+  path->AddComponent<game::DrawObjectM4>();
   DrawArea& area = AddDrawer<DrawArea>();
   area.massScale = 2;
+  area.dir = {1, 0};
   int n = 0;
   for (const Case& c : cases) {
     area.fixedPosition = c.fixedPosition;
@@ -302,6 +325,8 @@ TEST_F(Drawing, EndingsFollowFixedPositionKinematicAndTheMassRule) {
     EXPECT_EQ(body->bodyType(), c.type) << n;
     EXPECT_EQ(stroke->GetComponent<game::FreezeMoving>() != nullptr, c.freezeMarker) << n;
     EXPECT_FALSE(body->useAutoMass());
+    // Only a stroke released as dynamic is set moving.
+    EXPECT_EQ(stroke->GetComponent<game::DrawObjectM4>()->move, !c.isKinematic) << n;
     if (c.type != RigidbodyType::Static) {
       EXPECT_NEAR(body->mass(), c.dynamicMass ? 2 * body->autoMass() : 2.f, 1e-4f) << n;
     }
