@@ -15,6 +15,8 @@ struct GameOptions {
   int level = 1;
   std::string saveFile;  // empty: the default store
   bool report = false;
+  // End a windowed run too at the level's first ending, two seconds after it (replays to watch).
+  bool endWithLevel = false;
   bool diagnostics = false;
 };
 

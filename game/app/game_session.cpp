@@ -99,11 +99,15 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
     if (HomeController::Instance) HomeController::Instance->Deactive();
     Controller::Instance->SetUpNew(options.level, *options.mode);
   }
-  // A headless level run ends at the level's first ending, once its flow is through.
-  const bool stopAtEnding = options.mode && !host->windowed();
+  // A headless level run ends at the level's first ending, once its flow is through; a watched
+  // replay shows the ending for two more seconds first.
+  const bool stopAtEnding = options.mode && (!host->windowed() || options.endWithLevel);
+  const std::uint64_t linger = host->windowed() ? 120 : 0;
+  std::uint64_t framesSinceEnding = 0;
   result.frames = 1 + host->Run(world, renderer, [&] {
     const GameController* run = GameController::Instance;
-    return stopAtEnding && run && run->lastResult != LevelResult::None;
+    if (!stopAtEnding || !run || run->lastResult == LevelResult::None) return false;
+    return framesSinceEnding++ >= linger;
   });
   if (const GameController* run = GameController::Instance) {
     result.result = run->lastResult;

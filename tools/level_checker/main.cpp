@@ -62,6 +62,7 @@ Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, i
   options.level = level;
   options.saveFile = store.string();
   options.host.headless = !watch;
+  options.endWithLevel = true;
   options.host.inputFile = solution.string();
   options.host.title = "Inkfall: " + name.substr(0, name.size() - 2);
   game::SessionResult result;
