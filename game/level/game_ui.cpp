@@ -67,7 +67,7 @@ void GameUI::OnDisabled() {
   Scene::OnDisabled();
 }
 
-void GameUI::OnDestroyed() {
+GameUI::~GameUI() {
   if (Instance == this) Instance = nullptr;
 }
 

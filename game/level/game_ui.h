@@ -55,7 +55,7 @@ class GameUI : public Scene {
 
   void InitInstance() override { Instance = this; }
   void OnDisabled() override;
-  void OnDestroyed() override;
+  ~GameUI() override;
   void OnBack() override;
 
   void ActiveM23();

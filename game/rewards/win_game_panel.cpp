@@ -22,7 +22,7 @@ void WinGamePanel::Describe(engine::TypeBuilder<WinGamePanel>& type) {
       .Method("OnClickReplay", &WinGamePanel::OnClickReplay);
 }
 
-void WinGamePanel::OnDestroyed() {
+WinGamePanel::~WinGamePanel() {
   if (Instance == this) Instance = nullptr;
 }
 

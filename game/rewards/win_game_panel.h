@@ -31,7 +31,7 @@ class WinGamePanel : public Scene {
 
   static void Describe(engine::TypeBuilder<WinGamePanel>& type);
   void InitInstance() override { Instance = this; }
-  void OnDestroyed() override;
+  ~WinGamePanel() override;
   void OnDisabled() override;
   // Runs the next-level button, then hides.
   void OnBack() override;

@@ -14,7 +14,7 @@ void ComingSoonPanel::Describe(engine::TypeBuilder<ComingSoonPanel>& type) {
   type.Method("SetUp", &ComingSoonPanel::SetUp);
 }
 
-void ComingSoonPanel::OnDestroyed() {
+ComingSoonPanel::~ComingSoonPanel() {
   if (Instance == this) Instance = nullptr;
 }
 
@@ -23,7 +23,7 @@ void MessagePanel::Describe(engine::TypeBuilder<MessagePanel>& type) {
   type.Field("titleTmp", &MessagePanel::titleTmp).Field("infoTmp", &MessagePanel::infoTmp);
 }
 
-void MessagePanel::OnDestroyed() {
+MessagePanel::~MessagePanel() {
   if (Instance == this) Instance = nullptr;
 }
 
@@ -38,7 +38,7 @@ void NoInternetPanel::Describe(engine::TypeBuilder<NoInternetPanel>& type) {
   type.Method("Deactive", &NoInternetPanel::Deactive);
 }
 
-void NoInternetPanel::OnDestroyed() {
+NoInternetPanel::~NoInternetPanel() {
   if (Instance == this) Instance = nullptr;
 }
 

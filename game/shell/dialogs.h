@@ -19,7 +19,7 @@ class ComingSoonPanel : public Scene {
   static ComingSoonPanel* Instance;
   static void Describe(engine::TypeBuilder<ComingSoonPanel>& type);
   void InitInstance() override { Instance = this; }
-  void OnDestroyed() override;
+  ~ComingSoonPanel() override;
   void SetUp() { gameObject().SetActive(true); }
 };
 
@@ -31,7 +31,7 @@ class MessagePanel : public Scene {
   engine::Ref<engine::Label> infoTmp;
   static void Describe(engine::TypeBuilder<MessagePanel>& type);
   void InitInstance() override { Instance = this; }
-  void OnDestroyed() override;
+  ~MessagePanel() override;
   void SetUp(const std::string& title, const std::string& info);
 };
 
@@ -41,7 +41,7 @@ class NoInternetPanel : public Scene {
   static NoInternetPanel* Instance;
   static void Describe(engine::TypeBuilder<NoInternetPanel>& type);
   void InitInstance() override { Instance = this; }
-  void OnDestroyed() override;
+  ~NoInternetPanel() override;
   void SetUp() { Active(); }
   void Active() { gameObject().SetActive(true); }
   void Deactive() { gameObject().SetActive(false); }

@@ -14,7 +14,7 @@ class HomeController : public Scene {
     type.Method("SetUp", &HomeController::SetUp).Method("Deactive", &HomeController::Deactive);
   }
   void InitInstance() override { Instance = this; }
-  void OnDestroyed() override {
+  ~HomeController() override {
     if (Instance == this) Instance = nullptr;
   }
   void OnBack() override {}

@@ -14,7 +14,7 @@ class ModeController : public Scene {
     type.Method("Active", &ModeController::Active).Method("Deactive", &ModeController::Deactive);
   }
   void InitInstance() override { Instance = this; }
-  void OnDestroyed() override {
+  ~ModeController() override {
     if (Instance == this) Instance = nullptr;
   }
   // Goes home, then hides.

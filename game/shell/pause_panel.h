@@ -14,7 +14,7 @@ class PausePanel : public Scene {
     type.Method("OnClickResume", &PausePanel::OnClickResume);
   }
   void InitInstance() override { Instance = this; }
-  void OnDestroyed() override {
+  ~PausePanel() override {
     if (Instance == this) Instance = nullptr;
   }
   // Shows the dialog; the level run has already stopped play and frozen time.

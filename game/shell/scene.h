@@ -22,7 +22,8 @@ class Scene : public engine::Component {
   void OnDisabled() override;
 
   // One-time set-up the manager runs on every screen at start-up, shown or not, before any is
-  // used; screens store their static Instance here.
+  // used; screens store their static Instance here. A screen that is never shown is never
+  // created, so it clears its Instance in its destructor, not in OnDestroyed.
   virtual void InitInstance() {}
   virtual void Hide() {}
   // The back key reached this screen; by default it hides.

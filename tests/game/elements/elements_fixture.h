@@ -23,13 +23,6 @@ class ElementScene : public game_test::GameScene {
     GameScene::SetUp();
     physics = &world->AddSystem<engine::PhysicsWorld>(*world);
   }
-  void TearDown() override {
-    GameScene::TearDown();
-    // A HUD that was never shown is never told it is destroyed, so its instance would outlive
-    // this world and mislead the next test.
-    game::GameUI::Instance = nullptr;
-  }
-
   game::LevelMap& map() { return *game::LevelManager::Instance->selectedLevelMap; }
   std::string Timing() { return Text("Canvas/Hud/Timing"); }
 

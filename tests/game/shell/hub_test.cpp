@@ -79,6 +79,16 @@ TEST_F(Hub, CoinChangesReachTheStoreButNotTheLabels) {
   EXPECT_EQ(Text("Canvas/Top/Coins"), "0") << "labels refresh on their own screens";
 }
 
+TEST_F(Hub, ScreensNeverShownLetTheirInstanceGoWithTheWorld) {
+  ASSERT_NE(game::GameUI::Instance, nullptr) << "set up at start-up, though hidden";
+  ASSERT_NE(game::MessagePanel::Instance, nullptr);
+  driver.reset();
+  world.reset();
+  EXPECT_EQ(game::GameUI::Instance, nullptr);
+  EXPECT_EQ(game::MessagePanel::Instance, nullptr);
+  EXPECT_EQ(game::PausePanel::Instance, nullptr);
+}
+
 TEST_F(Hub, ASecondHubDoesNotTakeOver) {
   game::Controller* first = &hub();
   world->CreateObject("Hub 2").AddComponent<game::Controller>();
