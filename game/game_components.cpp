@@ -11,6 +11,7 @@
 #include "game/elements/movers.h"
 #include "game/elements/screen_edges.h"
 #include "game/elements/tutorial.h"
+#include "game/elements/water.h"
 #include "game/level/draw_area.h"
 #include "game/level/drawing_manager.h"
 #include "game/level/game_controller.h"
@@ -96,6 +97,12 @@ void RegisterGameComponents() {
   registry.Add<TestMax>();
   registry.Add<ObjectM2>();
   registry.Add<ReloadSceneOnKeyDown>();
+  registry.Add<ObjectPooler>();
+  registry.Add<PlayFillPotController>();
+  registry.Add<CheckTriggerWater>();
+  registry.Add<DangerZoneM3>();
+  registry.Add<LiquidManager>();
+  registry.Add<LiquidGenarate>();
 }
 
 }  // namespace game
