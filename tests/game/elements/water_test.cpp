@@ -1,6 +1,7 @@
 #include "game/elements/water.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/label.h"
@@ -231,3 +232,38 @@ TEST_F(Water, DropsSpawnOnTheTapsRotatedPourLine) {
 }
 
 }  // namespace
+
+// The same elements loaded from a level file: references point into the attempt's copy, the
+// pool's drops live there too, and the pot's loss goes through the level map.
+class WaterLevel : public ElementScene {
+ protected:
+  void SetUp() override {
+    ElementScene::SetUp();
+    world->resources().SetRoot(std::filesystem::path(PROJECT_SOURCE_DIR) /
+                               "tests/game/elements/data/water");
+  }
+};
+
+TEST_F(WaterLevel, EnoughDropsWinOtherwiseTheMapLoses) {
+  struct Case {
+    int drops;
+    bool wins;
+  };
+  for (const Case c : {Case{30, true}, Case{4, false}}) {
+    SCOPED_TRACE(c.drops);
+    RunSeconds(2);  // a win freezes the level for a moment before the next start
+    ASSERT_TRUE(Play(1, GameMode::HitBadMan)) << game::LevelManager::Instance->lastError();
+    auto* tap = map().content->Find("Tap")->GetComponent<game::PlayFillPotController>();
+    ASSERT_NE(tap, nullptr);
+    ASSERT_NE(tap->cup, nullptr);
+    EXPECT_TRUE(tap->cup->IsDescendantOf(*map().content));
+    tap->numberOfMax = c.drops;
+    tap->Fill();
+    ASSERT_TRUE(driver->RunUntil([&] { return run().isLevelDone || map().isFinished; }, 900));
+    // The pot wins through the level run; only its loss goes through the map.
+    EXPECT_EQ(map().isFinished, !c.wins);
+    for (const auto& drop : tap->gameObject().GetComponent<game::ObjectPooler>()->listPools) {
+      EXPECT_TRUE(drop->IsDescendantOf(*map().content));
+    }
+  }
+}
