@@ -20,6 +20,7 @@
 #include "game/level/level_maps.h"
 #include "game/platform_client/vexo_manager.h"
 #include "game/presentation/effect_manager.h"
+#include "game/presentation/effects/effect_components.h"
 #include "game/presentation/sound_manager.h"
 #include "game/presentation/sound_prefab.h"
 #include "game/rewards/win_game_panel.h"
@@ -66,6 +67,12 @@ void RegisterGameComponents() {
   registry.Add<SoundManager>();
   registry.Add<SoundPrefab>();
   registry.Add<EffectManager>();
+  registry.Add<FireWorkController>();
+  registry.Add<EffectObject>();
+  registry.Add<ButtonAnimController>();
+  registry.Add<StarEndGame>();
+  registry.Add<IQAnim>();
+  registry.Add<ScrollTexture>();
   registry.Add<DrawArea>();
   registry.Add<DrawingManager>();
   registry.Add<FreezeMoving>();
