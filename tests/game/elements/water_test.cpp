@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/label.h"
 #include "game/elements/contact_checks.h"
@@ -232,6 +233,43 @@ TEST_F(Water, DropsSpawnOnTheTapsRotatedPourLine) {
 }
 
 }  // namespace
+
+TEST_F(Water, LiquidLookSendsTheDropCameraIntoTheCompositeAndFillsContainers) {
+  engine::GameObject& look = world->CreateObject("Look");
+  look.SetActive(false);
+  auto& composite = look.AddComponent<engine::LiquidComposite>();
+  composite.liquidTexture = "Drops";
+  auto& camera = world->CreateObject("LiquidCamera").AddComponent<engine::Camera>();
+  auto& manager = look.AddComponent<game::LiquidManager>();
+  manager._material = &composite;
+  manager._liquidCamera = &camera;
+
+  engine::GameObject& piece = world->CreateObject("Piece");
+  piece.SetPosition({5, 5, 0});
+  engine::GameObject& container = world->CreateObject("Container");
+  container.SetActive(false);
+  container.SetPosition({1, 2, 0});
+  auto& fill = container.AddComponent<game::LiquidGenarate>();
+  fill._prefab = &piece;
+  fill._numLiquid = 4;
+
+  look.SetActive(true);
+  container.SetActive(true);
+  driver->RunFrames(1);
+  auto* target = camera.gameObject().GetComponent<engine::CameraTarget>();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->renderTexture, "Drops");
+  EXPECT_EQ(camera.backgroundColor.a, 0);
+  manager.SetMaterialColor({1, 0, 0, 1});
+  EXPECT_EQ(composite.color.r, 1);
+  EXPECT_EQ(composite.color.g, 0);
+
+  ASSERT_EQ(container.childCount(), 4u);
+  for (const auto& copy : container.children()) {
+    EXPECT_EQ(copy->position().x, 1);
+    EXPECT_EQ(copy->position().y, 2);
+  }
+}
 
 // The same elements loaded from a level file: references point into the attempt's copy, the
 // pool's drops live there too, and the pot's loss goes through the level map.
