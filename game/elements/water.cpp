@@ -144,15 +144,15 @@ engine::Routine PlayFillPotController::DoFill() {
 }
 
 void PlayFillPotController::DropWater() {
-  if (!waterPool_) waterPool_ = gameObject().GetComponent<ObjectPooler>();
-  if (!waterPool_) return;
+  if (!waterPool) waterPool = gameObject().GetComponent<ObjectPooler>();
+  if (!waterPool) return;
   const float r = Uniform(-range, range);
   const float rotation = gameObject().rotation();
   const float a = rotation * kDegToRad;
   const engine::Vec2 from = start ? start->position().xy() : gameObject().position().xy();
   const engine::Vec2 spawn{from.x + r * std::cos(a), from.y + r * std::sin(a)};
 
-  engine::GameObject* drop = waterPool_->getPoolObjectGame();
+  engine::GameObject* drop = waterPool->getPoolObjectGame();
   if (!drop) return;
   drop->SetPosition({spawn.x, spawn.y, 0});
   const auto k = static_cast<std::size_t>(random_() % kDropColours);

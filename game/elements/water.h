@@ -108,6 +108,8 @@ class CheckTriggerWater : public engine::Component {
 class PlayFillPotController : public engine::Component {
   ENGINE_COMPONENT(PlayFillPotController)
  public:
+  // The drops' pool; the tap's own pooler when unset.
+  engine::Ref<ObjectPooler> waterPool;
   engine::Ref<engine::GameObject> start;  // pour point
   float delayDrop = 0.1f;
   bool isFill = false;
@@ -124,7 +126,8 @@ class PlayFillPotController : public engine::Component {
   int seed = 1;
 
   static void Describe(engine::TypeBuilder<PlayFillPotController>& type) {
-    type.Field("start", &PlayFillPotController::start)
+    type.Field("waterPool", &PlayFillPotController::waterPool)
+        .Field("start", &PlayFillPotController::start)
         .Field("delayDrop", &PlayFillPotController::delayDrop)
         .Field("isFill", &PlayFillPotController::isFill)
         .Field("listCheck", &PlayFillPotController::listCheck)
@@ -150,7 +153,6 @@ class PlayFillPotController : public engine::Component {
  private:
   engine::Routine DoFill();
   float Uniform(float lo, float hi);  // both ends included
-  ObjectPooler* waterPool_ = nullptr;
   std::mt19937 random_;
 };
 
