@@ -125,7 +125,8 @@ bool GameController::PrepareLevel(int level, GameMode mode) {
   GameUI* hud = GameUI::Instance;
   switch (mode) {
     case GameMode::HitBadMan:
-    case GameMode::CandyRush: {
+    case GameMode::CandyRush:
+    case GameMode::OpenTheBox: {
       auto* inkMap = dynamic_cast<InkLevelMap*>(map);
       gameStar = 0;
       numberOfInk = currentInk = inkMap ? inkMap->numberOfInk : 0;
@@ -150,7 +151,6 @@ bool GameController::PrepareLevel(int level, GameMode mode) {
       if (hud) hud->ActiveM4();
       break;
     }
-    case GameMode::OpenTheBox:
     case GameMode::GreenColor:
       break;
   }

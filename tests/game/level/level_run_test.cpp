@@ -44,6 +44,15 @@ TEST_F(LevelRun, InkIsChargedPerUnitAndTheHudFollows) {
   EXPECT_EQ(Find("Canvas/Hud/InkPanel/Bar")->GetComponent<engine::Image>()->fillAmount, 0);
 }
 
+TEST_F(LevelRun, OpenTheBoxCountsInkLikeTheInkModes) {
+  ASSERT_TRUE(Play(1, GameMode::OpenTheBox));
+  EXPECT_EQ(run().numberOfInk, 60);
+  EXPECT_EQ(run().currentInk, 60);
+  EXPECT_TRUE(Find("Canvas/Hud/InkPanel")->activeSelf());
+  run().CalculateInk(30);
+  EXPECT_EQ(run().gameStar, 2);
+}
+
 TEST_F(LevelRun, AWinRecordsProgressOnceAndOpensTheWinPanel) {
   ASSERT_TRUE(Play(1, GameMode::HitBadMan));
   run().CalculateInk(10);
