@@ -172,7 +172,11 @@ void EffectManager::DisplayFireworkUnpark(engine::GameObject& at) {
 engine::ParticleSystem* EffectManager::Fixed(std::size_t index, const char* what) {
   engine::ParticleSystem* effect =
       index < listParticle.size() ? listParticle[index].get() : nullptr;
-  if (!effect) engine::log::Warn("EffectManager: no {} effect (listParticle[{}])", what, index);
+  // Once per entry: a scene without the art would otherwise log at every win.
+  if (!effect && index < warned_.size() && !warned_[index]) {
+    warned_[index] = true;
+    engine::log::Warn("EffectManager: no {} effect (listParticle[{}])", what, index);
+  }
   return effect;
 }
 

@@ -5,6 +5,7 @@
 // each call; a few fixed effects (win, target, level complete) are started and stopped by
 // index.
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -132,6 +133,7 @@ class EffectManager : public engine::Component {
   std::size_t starEffectsMade_ = 0;
   std::size_t buyEffectsMade_ = 0;
   int drawEffectCount_ = 0;
+  std::array<bool, 3> warned_{};
 };
 
 }  // namespace game

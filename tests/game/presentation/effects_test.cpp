@@ -71,6 +71,13 @@ TEST_F(Effects, FireworksGrowToThePeakReturnThemselvesAndAreReused) {
   ASSERT_EQ(fx().listFireWork.size(), 5u);
   for (const auto& idle : fx().listFireWork) EXPECT_FALSE(idle->gameObject().activeSelf());
 
+  GameObject& second = world->CreateObject("SecondManager");
+  second.SetActive(false);
+  second.AddComponent<EffectManager>().fireworkPrefab = fx().fireworkPrefab;
+  second.SetActive(true);
+  EXPECT_NE(EffectManager::Instance, second.GetComponent<EffectManager>());
+  EXPECT_EQ(second.childCount(), 0u) << "a later manager stays inert";
+
   fx().FireWorkAt({7, 8});
   EXPECT_EQ(fx().fireworkPoolSize(), 5u) << "reused, not made";
   ASSERT_EQ(fx().listFireWork.size(), 4u);
