@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 
 #include "engine/core/frame_driver.h"
@@ -60,12 +61,28 @@ std::unique_ptr<Host> Host::Open(const HostOptions& options, std::string* error,
 
 void Host::Attach(World& world) {
   world.screen().SetSize(options_.width, options_.height);
+  std::unique_ptr<InputSource> source;
   if (window_) {
     window_->FitScreen(world.screen());
-    world.input().SetSource(std::make_unique<WindowInput>(*window_, std::move(script_)));
-  } else if (script_) {
-    world.input().SetSource(std::move(script_));
+    source = std::make_unique<WindowInput>(*window_, std::move(script_));
+  } else {
+    source = std::move(script_);
   }
+  if (!options_.recordFile.empty()) {
+    auto recorder = std::make_unique<InputRecorder>(std::move(source));
+    recorder_ = recorder.get();
+    source = std::move(recorder);
+  }
+  if (source) world.input().SetSource(std::move(source));
+}
+
+bool Host::FinishRecording() const {
+  if (!recorder_) return true;
+  std::ofstream out(options_.recordFile);
+  out << "// Recorded by " << options_.title << " at " << options_.width << " x " << options_.height
+      << ".\n"
+      << recorder_->ToJson().dump() << "\n";
+  return static_cast<bool>(out);
 }
 
 std::uint64_t Host::Run(World& world, Renderer& renderer, const std::function<bool()>& done) {
@@ -81,8 +98,9 @@ std::uint64_t Host::Run(World& world, Renderer& renderer, const std::function<bo
     }
     return frame;
   }
-  // Counted or scripted runs step a fixed 1/60 s so they repeat; free runs follow the clock.
-  const bool fixedStep = limit > 0 || !options_.inputFile.empty();
+  // Counted, scripted or recorded runs step a fixed 1/60 s so they repeat (a recording replays
+  // frame for frame); free runs follow the clock.
+  const bool fixedStep = limit > 0 || !options_.inputFile.empty() || !options_.recordFile.empty();
   Uint64 last = SDL_GetPerformanceCounter();
   while (!window_->quitRequested() && (limit == 0 || frame < limit)) {
     window_->FitScreen(world.screen());

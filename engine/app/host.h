@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class InputRecorder;
 class Renderer;
 class Window;
 class World;
@@ -25,6 +26,7 @@ struct HostOptions {
   int height = 960;
   std::string inputFile;   // a scripted input track, or empty for the mouse
   std::string screenshot;  // PNG written after the last frame, or empty
+  std::string recordFile;  // the run's input written here as an input track, or empty
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes beyond 8192.
@@ -46,6 +48,8 @@ class Host {
   std::uint64_t Run(World& world, Renderer& renderer, const std::function<bool()>& done = {});
   // Writes the screenshot if one was asked for; false when writing failed.
   bool FinishScreenshot(const Renderer& renderer) const;
+  // Writes the recorded input track if one was asked for; false when writing failed.
+  bool FinishRecording() const;
   bool windowed() const { return static_cast<bool>(window_); }
 
  private:
@@ -53,6 +57,7 @@ class Host {
   HostOptions options_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<InputSource> script_;
+  InputRecorder* recorder_ = nullptr;
 };
 
 }  // namespace engine

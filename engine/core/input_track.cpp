@@ -69,3 +69,31 @@ void InputTrack::Poll(std::uint64_t worldFrame, Input& input) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void InputRecorder::Poll(std::uint64_t worldFrame, Input& input) {
+  if (inner_) inner_->Poll(worldFrame, input);
+  if (!firstFrame_) firstFrame_ = worldFrame;
+  const std::uint64_t frame = worldFrame - *firstFrame_;
+  Json event{{"frame", frame}};
+  const Vec2 pointer = input.mousePosition();
+  // The pointer only matters while pressed (and where a press begins), so idle moves are left out.
+  if ((input.GetMouseButton() || input.GetMouseButton() != lastHeld_) &&
+      !(pointer == lastPointer_)) {
+    event["pointer"] = Json::array({pointer.x, pointer.y});
+    lastPointer_ = pointer;
+  }
+  if (input.GetMouseButton() != lastHeld_) {
+    event["button"] = input.GetMouseButton();
+    lastHeld_ = input.GetMouseButton();
+  }
+  if (input.GetBackKeyDown()) event["key"] = "back";
+  if (event.size() > 1) events_.push_back(std::move(event));
+}
+
+Json InputRecorder::ToJson() const {
+  return Json{{"events", events_}};
+}
+
+}  // namespace engine

@@ -51,3 +51,26 @@ class InputTrack final : public InputSource {
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// Records what another source feeds the input, frame by frame, as an input track: a person's
+// mouse play becomes a replayable track (a level's recorded solution).
+class InputRecorder final : public InputSource {
+ public:
+  explicit InputRecorder(std::unique_ptr<InputSource> inner) : inner_(std::move(inner)) {}
+
+  void Poll(std::uint64_t frame, Input& input) override;
+  bool finished() const override { return inner_ && inner_->finished(); }
+  // The track so far, in the format InputTrack reads.
+  Json ToJson() const;
+
+ private:
+  std::unique_ptr<InputSource> inner_;
+  std::optional<std::uint64_t> firstFrame_;
+  Json events_ = Json::array();
+  Vec2 lastPointer_{-1, -1};
+  bool lastHeld_ = false;
+};
+
+}  // namespace engine

@@ -36,6 +36,8 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                  "Play this input track (see docs/input-tracks.md)")
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", options.host.screenshot, "Write the last frame to this PNG");
+  app.add_option("--record", options.host.recordFile,
+                 "Write this run's input (your mouse play) to this file as an input track");
   app.add_option("--size", size, "Frame size WxH in pixels (the window's starting size)");
   app.add_flag("--report", options.report,
                "Print one JSON line when the run ends: mode, level, result, stars, ink, "

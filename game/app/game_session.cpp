@@ -120,6 +120,10 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
     result.error = "the screenshot could not be written";
     return false;
   }
+  if (!host->FinishRecording()) {
+    result.error = "the input recording could not be written";
+    return false;
+  }
   return true;
 }
 

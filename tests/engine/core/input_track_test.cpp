@@ -41,6 +41,36 @@ TEST(InputTrack, PlaysPressesDragsAndKeysOnTheirFrames) {
   EXPECT_TRUE(world.input().source()->finished());
 }
 
+TEST(InputTrack, ARecordingReplaysToTheSameInput) {
+  const auto track = [] {
+    return engine::InputTrack::FromJson(
+        engine::ParseJsonText(R"({"events": [{"frame": 2, "drag": [[10, 20], [30, 40], [50, 60]]},
+                                             {"frame": 9, "key": "back"}]})",
+                              "t.json"),
+        "t.json");
+  };
+  const auto play = [](std::unique_ptr<engine::InputSource> source) {
+    engine::World world;
+    world.input().SetSource(std::move(source));
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 12; ++frame) {
+      world.RunFrame(1 / 60.);
+      const auto& input = world.input();
+      seen.push_back(std::to_string(input.GetMouseButton()) +
+                     std::to_string(input.GetBackKeyDown()) +
+                     (input.GetMouseButton() ? std::to_string(input.mousePosition().x) : ""));
+    }
+    return seen;
+  };
+  auto recorder = std::make_unique<engine::InputRecorder>(track());
+  engine::InputRecorder* recorded = recorder.get();
+  engine::World world;
+  world.input().SetSource(std::move(recorder));
+  for (int frame = 0; frame < 12; ++frame) world.RunFrame(1 / 60.);
+  const engine::Json data = recorded->ToJson();
+  EXPECT_EQ(play(engine::InputTrack::FromJson(data, "recorded")), play(track())) << data.dump();
+}
+
 TEST(InputTrack, ABrokenTrackNamesTheEvent) {
   try {
     engine::InputTrack::FromJson(
