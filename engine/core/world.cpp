@@ -180,7 +180,18 @@ void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> roots) {
   }
   for (GameObject* root : leaving) DestroyNow(*root);
   time_.sceneLoadTime = time_.time;
-  for (auto& root : roots) Adopt(std::move(root));
+  // Every root joins the world before any hook runs, so a component set up early in the scene
+  // can already find and use objects that come later in it.
+  std::vector<GameObject*> added;
+  for (auto& root : roots) {
+    root->SetWorldRecursive(this);
+    added.push_back(root.get());
+    roots_.push_back(std::move(root));
+  }
+  for (GameObject* root : added) {
+    root->MarkTransformChanged();
+    if (root->IsAlive() && root->world_ == this) RefreshActivation(*root);
+  }
 }
 
 void World::NotifyApplicationResume() {

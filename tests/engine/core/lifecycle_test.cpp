@@ -80,6 +80,24 @@ TEST_F(Lifecycle, ComponentsAddedDuringUpdateStartNextFrameAndDestroysWaitForFra
   EXPECT_EQ(Take(), (Journal{"made.start", "made.fixed", "made.update"}));
 }
 
+TEST_F(Lifecycle, ASceneIsWholeInTheWorldBeforeItsFirstHookRuns) {
+  class Looker : public engine::Component {
+    ENGINE_COMPONENT(Looker)
+   public:
+    void OnCreated() override {
+      GameObject* later = world().Find("later");
+      found = later && later->world() == &world();
+    }
+    bool found = false;
+  };
+  std::vector<std::unique_ptr<GameObject>> scene;
+  scene.push_back(std::make_unique<GameObject>("early"));
+  Looker& looker = scene.back()->AddComponent<Looker>();
+  scene.push_back(std::make_unique<GameObject>("later"));
+  world.ReplaceScene(std::move(scene));
+  EXPECT_TRUE(looker.found);
+}
+
 TEST_F(Lifecycle, KeptObjectsSurviveSceneReplacement) {
   GameObject& manager = world.CreateObject("manager");
   manager.AddComponent<Recorder>();
