@@ -2,8 +2,6 @@
 // A game scene with physics for level-element tests: bodies are made in code and teleported
 // into place; the HUD's countdown label is followed frame by frame.
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "game/level/level_maps.h"
 #include "game/presentation/effect_manager.h"
 #include "tests/game/game_scene_fixture.h"
+#include "tests/game/log_capture.h"
 
 namespace elements_test {
 
@@ -66,26 +65,6 @@ class ElementScene : public game_test::GameScene {
   engine::PhysicsWorld* physics = nullptr;
 };
 
-// Every line the engine logger writes while it lives.
-class LogCapture {
- public:
-  LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(128)) {
-    engine::log::LogOptions options;
-    options.diagnostics = true;
-    options.toStderr = false;
-    engine::log::Init(options);
-    engine::log::Logger().sinks().push_back(sink_);
-  }
-  ~LogCapture() { engine::log::Init({}); }
-  bool Contains(const std::string& text) {
-    for (const auto& line : sink_->last_formatted()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
+using game_test::LogCapture;
 
 }  // namespace elements_test

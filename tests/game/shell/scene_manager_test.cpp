@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <memory>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "game/game_components.h"
 #include "game/shell/scene.h"
 #include "game/shell/scene_manager_tarn.h"
+#include "tests/game/log_capture.h"
 
 namespace {
 
@@ -59,34 +59,7 @@ class BackKey : public engine::InputSource {
   int pending_ = 0;
 };
 
-// Every line the engine logger writes while it lives, diagnostics included.
-class LogCapture {
- public:
-  LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-    engine::log::LogOptions options;
-    options.diagnostics = true;
-    options.toStderr = false;
-    engine::log::Init(options);
-    engine::log::Logger().sinks().push_back(sink_);
-  }
-  ~LogCapture() { engine::log::Init({}); }
-  Names Lines() {
-    Names lines = sink_->last_formatted();
-    for (auto& line : lines) {
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    }
-    return lines;
-  }
-  bool Contains(const std::string& text) {
-    for (const auto& line : Lines()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
+using game_test::LogCapture;
 
 // A canvas whose children are hidden screens, with the manager on the canvas.
 class Screens : public ::testing::Test {
