@@ -10,20 +10,17 @@ namespace game {
 void LevelMap::Init() {
   if (isInit) return;
   isInit = true;
-  engine::GameObject& root = gameObject();
-  if (!tempMap && root.childCount() > 0) tempMap.Reset(&root.GetChild(0));
+  TakeTemplate();
   if (!tempMap) {
     // A map without a template still gets one, so a start never meets an empty level.
-    tempMap.Reset(&world().CreateObject("Template", &root));
+    tempMap.Reset(&world().CreateObject("Template", &gameObject()));
+    tempMap->SetActive(false);
   }
-  tempMap->SetActive(false);
-  dynamicObj.Reset(tempMap->FindChild("Dynamic"));
   if (dynamicObj) {
     dynamicObj->SetActive(false);
   } else {
     dynamicObj.Reset(&world().CreateObject("Dynamic", tempMap.get()));
   }
-  tempMap->FindChild("Static");
   AfterInit();
 }
 
@@ -72,13 +69,17 @@ void LevelMap::Finish(engine::Vec2 pos) {
   if (GameController::Instance) GameController::Instance->FinishLevel();
 }
 
+void LevelMap::TakeTemplate() {
+  engine::GameObject& root = gameObject();
+  if (!tempMap && root.childCount() > 0) tempMap.Reset(&root.GetChild(0));
+  if (!tempMap) return;
+  tempMap->SetActive(false);
+  if (!dynamicObj) dynamicObj.Reset(tempMap->FindChild("Dynamic"));
+}
+
 void LevelMap::Attach(engine::GameObject*) {
   engine::GameObject& root = gameObject();
-  if (!tempMap && root.childCount() > 0) {
-    tempMap.Reset(&root.GetChild(0));
-    tempMap->SetActive(false);
-    dynamicObj.Reset(tempMap->FindChild("Dynamic"));
-  }
+  TakeTemplate();
   if (!tempMap) return;
   engine::GameObject& copy = world().Instantiate(*tempMap, &root);
   copy.SetName("map" + std::to_string(t));

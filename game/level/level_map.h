@@ -84,6 +84,9 @@ class LevelMap : public engine::Component {
 
  private:
   engine::Routine DoFreeze();
+  // The template (the designer's, or the root's first child) made inactive, with its
+  // "Dynamic" child.
+  void TakeTemplate();
 
   int t = 0;
   bool cleaning = false;
