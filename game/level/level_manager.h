@@ -17,7 +17,7 @@ namespace game {
 
 // What the player is told when a level cannot be opened; the log names the file and the fault.
 inline constexpr std::string_view kLevelUnavailableText =
-    "This level could not be opened.\nPlease try another one.";
+    "This level won't open.\nPlease try another one.";
 
 class LevelManager : public engine::Component {
   ENGINE_COMPONENT(LevelManager)
