@@ -60,15 +60,14 @@ TEST_F(Collapse, HoldsForTheFullTimeAndRightingRestartsIt) {
 }
 
 TEST_F(Collapse, TippedAtTheStartWithNoHoldLeftWinsInTheFirstFrameOfPlay) {
-  ASSERT_TRUE(Play(1, GameMode::RirevEz));
-  run().isIngame = false;
+  hub().SetUpNew(1, GameMode::RirevEz);
+  ASSERT_TRUE(driver->RunUntil([&] { return run().attempt == game::AttemptState::Starting; }, 60));
   auto& tipper = MakeTipper();
   tipper.gameObject().SetRotation(120);
   driver->RunFrames(2);
   EXPECT_FALSE(map().isFinished) << "waits for play";
-  run().isIngame = true;
-  driver->RunFrames(1);
-  EXPECT_TRUE(map().isFinished);
+  ASSERT_TRUE(driver->RunUntil([&] { return map().isFinished; }, 60));
+  EXPECT_EQ(run().attempt, game::AttemptState::Won) << "in the first frame of play";
   EXPECT_EQ(Timing(), "0");
 }
 
