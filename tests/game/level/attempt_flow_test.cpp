@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_input.h"
+#include "game/elements/contact_checks.h"
 #include "game/level/level_maps.h"
 #include "game/progress/game_store.h"
 #include "game/services/master_control.h"
@@ -364,6 +365,32 @@ TEST_F(AttemptFlow, VibrationFollowsTheSwitchOnEveryEnding) {
     }
     EXPECT_EQ(shook, on == 1);
   }
+}
+
+TEST_F(AttemptFlow, EveryShippedLevelLosesABodyThatLeavesTheScreen) {
+  world->resources().SetRoot(std::filesystem::path(PROJECT_SOURCE_DIR) / "assets");
+  // The game's own view: 540 x 960 with half a height of 9.6 world units.
+  world->screen().SetSize(540, 960);
+  world->Find("Main Camera")->GetComponent<engine::Camera>()->orthographicSize = 9.6f;
+  int checked = 0;
+  for (const GameMode mode : {GameMode::HitBadMan, GameMode::CandyRush, GameMode::RirevEz,
+                              GameMode::HitTheStar, GameMode::OpenTheBox}) {
+    for (int level = 1; LevelManager::Instance->CanLoad(level, mode, nullptr); ++level) {
+      SCOPED_TRACE(std::string(game::ModeName(mode)) + " " + std::to_string(level));
+      ASSERT_TRUE(Play(level, mode));
+      std::vector<engine::GameObject*> watched;
+      for (auto* check : map().content->GetComponentsInChildren<game::CheckLoseM2>()) {
+        watched.push_back(&check->gameObject());
+      }
+      if (watched.empty()) continue;  // lost by other means (the pot's countdown)
+      // Past the right edge of the view, where the screen frame waits.
+      watched.front()->SetPosition({7, 0, 0});
+      RunSeconds(0.2);
+      EXPECT_EQ(run().attempt, AttemptState::Lost);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // --- skip
