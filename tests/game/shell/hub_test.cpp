@@ -47,8 +47,8 @@ TEST_F(Hub, PlayButtonStartsTheNextOpenLevelOrOpensComingSoon) {
 
 TEST_F(Hub, AModeHasTheLevelsThatShipUpToTheDesignersMaximum) {
   // Designer maximum 3 for each mode; the test data ship HitBadMan 1-5, CandyRush 1-2,
-  // RirevEz 1-3, HitTheStar 1-2, OpenTheBox 1 (its "Level 3" test is a gap), GreenColor none.
-  const std::vector<int> expected{3, 2, 3, 2, 1, 0};
+  // RirevEz 1-4, HitTheStar 1-2, OpenTheBox 1-2, GreenColor none.
+  const std::vector<int> expected{3, 2, 3, 2, 2, 0};
   EXPECT_EQ(game::LevelManager::Instance->maxLevels, expected);
   for (int mode = 0; mode < game::kModeCount; ++mode) {
     EXPECT_EQ(PrefInfo::Links().maxLevels[mode], expected[mode]) << mode;
