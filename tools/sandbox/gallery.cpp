@@ -125,7 +125,7 @@ void BuildWorld(World& world) {
   Sprite(world, "objects/ball", {-2.2f, -3.05f}, 0, 2);
   Sprite(world, "objects/star_target", {3.7f, -3.4f}, 12, 2);
   Sprite(world, "objects/bomb", {-4.2f, -7.15f}, 0, 2);
-  Sprite(world, "objects/cup", {0.2f, -7.6f}, 0, 2);
+  Sprite(world, "objects/cup", {0.2f, -6.5f}, 0, 2);
   Sprite(world, "objects/bad_man", {4.3f, -7.6f}, 0, 2);
 
   // A drawn stroke: thick, bent, blue to violet, round at the bends.
