@@ -20,7 +20,9 @@
 #include "game/game_components.h"
 #include "game/level/level_manager.h"
 #include "game/progress/game_store.h"
+#include "game/progress/transactions.h"
 #include "game/shell/controller.h"
+#include "game/shell/dialogs.h"
 #include "game/shell/home_controller.h"
 
 namespace game {
@@ -57,6 +59,7 @@ const char* ResultName(LevelResult result) {
 bool RunGameSession(GameOptions options, SessionResult& result) {
   const auto storeFile = options.saveFile.empty() ? engine::store::KeyValueStore::DefaultPath()
                                                   : std::filesystem::path(options.saveFile);
+  ClearSaveFailures();
   try {
     SetGameStore(engine::store::KeyValueStore::Open(storeFile));
   } catch (const engine::store::StoreError& error) {
@@ -86,6 +89,11 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   }
   // The hub starts in the first frame and shows the home screen.
   world.RunFrame(1.0 / 60.0);
+  if (!GameStore().DamageNotice().empty() && MessagePanel::Instance) {
+    MessagePanel::Instance->SetUp("SAVE DAMAGED",
+                                  "Your save file was damaged. It was kept aside and a new one "
+                                  "was started.");
+  }
 
   if (options.mode) {
     LevelManager* loader = LevelManager::Instance;
@@ -122,6 +130,11 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   }
   if (!host->FinishRecording()) {
     result.error = "the input recording could not be written";
+    return false;
+  }
+  // A run whose progress did not land is not a success, whatever the level did.
+  if (!SaveFailures().empty()) {
+    result.error = "progress was not saved: " + SaveFailures().front();
     return false;
   }
   return true;
