@@ -35,8 +35,13 @@ Json ParseJsonText(std::string_view text, const std::string& file) {
   } catch (const Json::parse_error& error) {
     throw LoadError(file + ": " + error.what());
   } catch (const Json::exception& error) {
-    // A number too large for a double, for one.
-    throw LoadError(file + ": " + position.Pointer() + ": " + error.what());
+    // A number too large for a double, for one. The library's "[json.exception...] " tag is
+    // left out: the pointer says where, the rest says what.
+    std::string_view what = error.what();
+    if (const auto tag = what.find("] "); what.starts_with("[") && tag != what.npos) {
+      what.remove_prefix(tag + 2);
+    }
+    throw LoadError(file + ": " + position.Pointer() + ": " + std::string(what));
   }
 }
 
