@@ -2,6 +2,13 @@
 
 option(ENGINE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
+option(ENGINE_FUZZ "Also build the libFuzzer executables of fuzz/ (clang; scripts/fuzz)" OFF)
+
+if(ENGINE_FUZZ)
+  # Coverage for libFuzzer in every library, so the fuzzer sees into the code under test.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(ENGINE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)

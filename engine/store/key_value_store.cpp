@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -216,8 +217,11 @@ struct KeyValueStore::Impl {
       throw StoreError("store " + Quote(file) + ": has layout version " + std::to_string(version) +
                        ", this build reads version " + std::to_string(kSchemaVersion));
     }
-    const std::string check = QueryText("PRAGMA quick_check", "cannot check the file");
-    if (check != "ok") throw Damaged("store " + Quote(file) + ": is damaged: " + check);
+    std::string check = QueryText("PRAGMA quick_check", "cannot check the file");
+    if (check != "ok") {
+      std::replace(check.begin(), check.end(), '\n', ' ');
+      throw Damaged("store " + Quote(file) + ": is damaged: " + check);
+    }
     return false;
   }
 

@@ -1,12 +1,13 @@
 // Numbers out of the range their field can hold, and files too deep, too many or too large, are
 // refused with the loader's "<file>: <JSON pointer>: <what>" error before any work grows.
 
+#include "engine/core/content_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "engine/core/content_limits.h"
 #include "engine/core/object_loader.h"
 #include "engine/core/resources.h"
 #include "test_components.h"
@@ -101,14 +102,13 @@ TEST_P(ContentLimits, AreRefusedWithFileAndPointer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ContentLimits, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ContentLimits, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name = info.param.what;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+});
 
 TEST(ContentLimitsInRange, TheLargestValuesAllowedStillLoad) {
   core_test::RegisterTestComponents();

@@ -27,8 +27,8 @@ using engine::store::testing::TempFolder;
 using game::GameMode;
 using game::GameStore;
 using game::PrefInfo;
-using game::TypeReward;
 using game::typeButton;
+using game::TypeReward;
 namespace keys = game::keys;
 
 const auto kNow = *engine::store::ParseDateTime("01/15/2026 12:00:00");
