@@ -145,6 +145,37 @@ TEST(StoreDamage, DamagedFileIsKeptAsideUntouchedAndANewStoreStarts) {
   EXPECT_EQ(KeyValueStore::Open(file)->DamageNotice(), "") << "the new store is sound";
 }
 
+TEST(StoreDamage, DamageMetWhilePlayingIsSetAsideAndTheCallFails) {
+  TempFolder folder;
+  const auto file = folder.path() / "progress.db";
+  auto store = KeyValueStore::Open(file);
+  store->Batch([&] {
+    for (int i = 0; i < 400; ++i)
+      store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+  });
+  // Another writer's commit makes the store read its pages afresh, and one of them is damaged.
+  RawSql(file, "INSERT INTO entries VALUES ('other', 1, 1); PRAGMA wal_checkpoint(TRUNCATE)");
+  std::string bytes = ReadBytes(file);
+  bytes.replace(4096 * 4, 4096, std::string(4096, '\x5a'));
+  WriteBytes(file, bytes);
+
+  bool failed = false;
+  for (int i = 0; i < 400 && !failed; ++i) {
+    try {
+      store->GetString("key" + std::to_string(i));
+    } catch (const StoreError& error) {
+      failed = true;
+      EXPECT_NE(std::string(error.what()).find("damaged"), std::string::npos) << error.what();
+    }
+  }
+  ASSERT_TRUE(failed) << "the damage was never met";
+  EXPECT_NE(store->DamageNotice(), "");
+  ASSERT_EQ(SetAsideFiles(folder.path()).size(), 1u);
+  store->SetInt("after", 1);  // play goes on with a new store
+  EXPECT_EQ(store->GetInt("after"), 1);
+  EXPECT_FALSE(store->HasKey("key1"));
+}
+
 TEST(StoreDamage, FilesThatAreNotAStoreAreRefusedNotSetAside) {
   TempFolder folder;
   const auto file = folder.path() / "progress.db";
