@@ -2,48 +2,21 @@
 // what it must not touch, keeps a damaged store aside and never reports an unsaved win as done.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/engine/store/store_test_support.h"
 #include "tests/game/app/run_game.h"
 
 namespace {
 
 using game_cli_test::Outcome;
 using game_cli_test::RunGame;
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "inkfall-cli-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-void Sql(const std::filesystem::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(sql + ": " + message);
-}
+using Folder = engine::store::testing::TempFolder;
+using engine::store::testing::RawSql;
 
 std::string WinTrack() {
   return "'" PROJECT_SOURCE_DIR "/assets/levels/HitBadMan/Level 1.win.json'";
@@ -144,11 +117,11 @@ TEST(GameFaults, AWinTheDiskCannotHoldFailsTheRunAndSaysSo) {
   ASSERT_EQ(RunGame("--headless --frames 1", "", false, save.string()).status, 0);
   // Values filed between the win's keys, so the win changes many pages at once; then no file
   // may grow past 32 KB (the store's shared-memory file is exactly that).
-  Sql(save,
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
-      "INSERT INTO entries SELECT c || printf('%03d', i), 3, printf('%.3000c', 'x') FROM n, "
-      "(SELECT 'B' c UNION SELECT 'D' UNION SELECT 'HitBadManLevelS' UNION SELECT 'I' "
-      "UNION SELECT 'N' UNION SELECT 'T' UNION SELECT 'TotalS' UNION SELECT 'U')");
+  RawSql(save,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+         "INSERT INTO entries SELECT c || printf('%03d', i), 3, printf('%.3000c', 'x') FROM n, "
+         "(SELECT 'B' c UNION SELECT 'D' UNION SELECT 'HitBadManLevelS' UNION SELECT 'I' "
+         "UNION SELECT 'N' UNION SELECT 'T' UNION SELECT 'TotalS' UNION SELECT 'U')");
   const Outcome run = RunGame(kWin, "trap '' XFSZ; ulimit -f 64;", true, save.string());
   EXPECT_EQ(run.status, 2) << run.out;
   EXPECT_NE(run.out.find("was not saved"), std::string::npos) << run.out;
