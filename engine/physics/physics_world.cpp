@@ -211,11 +211,18 @@ void PhysicsWorld::ManualTriggerPass() {
       // Two triggers find each other twice; count the pair from the lower serial only.
       if (them->isTrigger_ && self->serial_ > them->serial_) return true;
       if (!physics->LayersCollide(self->layer_, them->layer_)) return true;
+      // One overlap is all a pair needs: the other pieces of a stroke under an area are
+      // not tested again in this pass.
+      if (auto found = physics->pairs_.find(PairKey(*self, *them));
+          found != physics->pairs_.end() && found->second.manualCount > 0) {
+        return true;
+      }
       for (int c = 0; c < other->GetShape()->GetChildCount(); ++c) {
         if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), c, body->GetTransform(),
                           otherBody->GetTransform())) {
           Pair& pair = physics->TouchPair(*self, *them);
           if (pair.manualCount++ == 0) physics->manualKeys_.push_back(PairKey(*self, *them));
+          break;
         }
       }
       return true;
