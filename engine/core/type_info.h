@@ -15,6 +15,7 @@
 //     }
 //   };
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -86,6 +87,8 @@ struct MethodInfo {
 
 struct TypeInfo {
   std::string name;
+  // HookBits of the per-frame and per-step hooks the type defines.
+  std::uint32_t hooks = ~0u;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -167,9 +170,10 @@ class TypeBuilder {
 };
 
 template <class T>
-TypeInfo BuildTypeInfo(std::string name) {
+TypeInfo BuildTypeInfo(std::string name, std::uint32_t hooks = ~0u) {
   TypeInfo info;
   info.name = std::move(name);
+  info.hooks = hooks;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     info.create = [] { return std::make_unique<T>(); };
   }
