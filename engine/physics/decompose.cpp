@@ -18,6 +18,7 @@ constexpr int kMaxCutDepth = 64;
 // A piece thinner than this share of the weld distance is dropped. Box2D takes far thinner
 // ones; dropping thicker ones leaves cracks inside a shape (a long thin ear of a stroke).
 constexpr float kSliver = 0.05f;
+constexpr float kPieceWeld = 0.6f;
 
 struct P2 {
   double x = 0;
@@ -270,11 +271,14 @@ void WeldRing(cl::Path& path, double weld) {
 
 // Welds near points and rejects pieces too thin for the solver.
 bool Usable(Outline& piece, float weld) {
+  // Within a piece only points closer than Box2D itself merges (half the weld, with a margin)
+  // are one: welding more would drop thin wedges and leave cracks between their neighbours.
+  const float merge = weld * kPieceWeld;
   Outline kept;
   for (Vec2 p : piece) {
-    if (kept.empty() || Distance(kept.back(), p) > weld) kept.push_back(p);
+    if (kept.empty() || Distance(kept.back(), p) > merge) kept.push_back(p);
   }
-  while (kept.size() > 1 && Distance(kept.back(), kept.front()) <= weld) kept.pop_back();
+  while (kept.size() > 1 && Distance(kept.back(), kept.front()) <= merge) kept.pop_back();
   if (kept.size() < 3) return false;
   float longest = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {

@@ -14,32 +14,13 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "tests/engine/physics/physics_test_util.h"
 
 namespace {
 
 using engine::Vec2;
 
 constexpr float kWidth = 0.18f;
-
-float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float length2 = ab.x * ab.x + ab.y * ab.y;
-  const float t =
-      length2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length2, 0.f, 1.f) : 0;
-  return engine::Distance(p, a + ab * t);
-}
-
-// Winding number of `polygon` around `p`.
-int Winding(const std::vector<Vec2>& polygon, Vec2 p) {
-  int winding = 0;
-  for (std::size_t i = 0; i < polygon.size(); ++i) {
-    const Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-    const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-    if (a.y <= p.y && b.y > p.y && side > 0) ++winding;
-    if (a.y > p.y && b.y <= p.y && side < 0) --winding;
-  }
-  return winding;
-}
 
 struct StrokeCase {
   std::string name;
@@ -91,18 +72,13 @@ TEST_P(GrowingStroke, CoversWhatItsOutlineFillsAtEveryPoint) {
     for (float x = low.x - kWidth; x <= high.x + kWidth; x += 0.013f) {
       for (float y = low.y - kWidth; y <= high.y + kWidth; y += 0.013f) {
         const Vec2 p{x, y};
-        float nearest = 1e9f;
-        for (std::size_t k = 0; k < expected.size(); ++k) {
-          nearest = std::min(
-              nearest, DistanceToSegment(p, expected[k], expected[(k + 1) % expected.size()]));
-        }
-        if (nearest < 0.012f) continue;
+        if (physics_test::DistanceToEdges(expected, p) < 0.012f) continue;
         // The end rung stands straight up (the doubled end point), so the last quads fold
         // where the stroke heads right; where that fold lies over older ink beyond the
         // cleaned window, the winding there is settled only by the final outline, which is
         // rebuilt whole when the stroke ends.
         if (stroke.tipFoldsOverOldInk && engine::Distance(p, path.back()) < 2 * kWidth) continue;
-        if (collider.OverlapPoint(p) != (Winding(expected, p) != 0)) ++differing;
+        if (collider.OverlapPoint(p) != (physics_test::Winding(expected, p) != 0)) ++differing;
       }
     }
     ASSERT_EQ(differing, 0) << "point " << i;
