@@ -166,10 +166,13 @@ void Collider::SyncStatic() {
   const Vec2 position = gameObject().position().xy();
   body_->SetTransform({position.x, position.y}, gameObject().rotation() * kDegToRad);
   // Box2D leaves sleeping bodies alone when a static one moves onto them; wake them so that
-  // the move is felt (an area moved over a resting body must report it).
+  // the move is felt (an area moved over a resting body must report it). Only dynamic ones:
+  // Box2D makes no contact between a static and a kinematic body (the trigger pass tests
+  // those whether awake or not), and waking a stroke being drawn under the pointer would
+  // have Box2D refresh every one of its pieces each step.
   struct Wake final : b2QueryCallback {
     bool ReportFixture(b2Fixture* fixture) override {
-      fixture->GetBody()->SetAwake(true);
+      if (fixture->GetBody()->GetType() == b2_dynamicBody) fixture->GetBody()->SetAwake(true);
       return true;
     }
   } wake;
