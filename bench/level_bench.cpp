@@ -3,6 +3,8 @@
 //
 // BM_BusiestLevel: the busiest shipped level (CandyRush/Level 4, a pour into a pot).
 // BM_HeadlessReplay: every shipped level's solution, one after the other.
+// BM_LevelFrame/<mode>: frames of that mode's first level (CandyRush: its busiest, level 4)
+// drawn at 1080 x 1920 on the software path, and their share of a 60 Hz frame (16.7 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -96,5 +98,41 @@ void BM_HeadlessReplay(benchmark::State& state) {
   Report(state, totals);
 }
 BENCHMARK(BM_HeadlessReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LevelFrame(benchmark::State& state) {
+  engine::log::Logger().set_level(spdlog::level::err);
+  game::RegisterGameTypes();
+  const fs::path store =
+      fs::temp_directory_path() / ("bench_frame_" + std::to_string(getpid()) + ".db");
+  game::GameOptions options;
+  const auto mode = static_cast<game::GameMode>(state.range(0));
+  options.mode = mode;
+  options.level = mode == game::GameMode::CandyRush ? 4 : 1;
+  options.host.headless = true;
+  options.host.width = 1080;
+  options.host.height = 1920;
+  options.host.frames = 180;
+  options.host.drawEveryFrame = true;
+  options.saveFile = store.string();
+  double wall = 0;
+  std::uint64_t frames = 0;
+  for (auto _ : state) {
+    game::SessionResult result;
+    if (!game::RunGameSession(options, result)) {
+      state.SkipWithError(result.error.c_str());
+      break;
+    }
+    wall += result.frameSeconds;
+    frames += result.frames;
+  }
+  for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
+  state.SetLabel(std::string(game::ModeName(mode)) + "/Level " + std::to_string(options.level) +
+                 " at 1080x1920");
+  if (frames > 0) {
+    state.counters["ms_per_frame"] = 1000.0 * wall / static_cast<double>(frames);
+    state.counters["vs_60hz_frame"] = wall / static_cast<double>(frames) / (1.0 / 60.0);
+  }
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
