@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -105,6 +106,7 @@ struct KeyValueStore::Impl {
   std::recursive_mutex mutex;
   int batchDepth = 0;
   std::optional<SecretCipher> cipher;
+  std::atomic<std::uint64_t> revision{0};
 
   Statement getEntry, hasEntry, setEntry, deleteEntry, deleteEntries;
   Statement getSecret, setSecret, deleteSecret;
@@ -270,6 +272,7 @@ struct KeyValueStore::Impl {
       Fail("cannot bind a value");
     }
     Step(use, "cannot write a value");
+    ++revision;
   }
 
   std::optional<std::string> ReadText(std::string_view key) {
@@ -410,11 +413,17 @@ void KeyValueStore::DeleteKey(std::string_view key) {
   const Use use(impl_->deleteEntry);
   impl_->BindKey(use, key);
   impl_->Step(use, "cannot delete a key");
+  ++impl_->revision;
 }
 
 void KeyValueStore::DeleteAll() {
   std::lock_guard lock(impl_->mutex);
   impl_->Run(impl_->deleteEntries, "cannot delete all keys");
+  ++impl_->revision;
+}
+
+std::uint64_t KeyValueStore::revision() const {
+  return impl_->revision.load();
 }
 
 void KeyValueStore::Batch(const std::function<void()>& writes) {
@@ -427,6 +436,7 @@ void KeyValueStore::Batch(const std::function<void()>& writes) {
     impl_->Run(outermost ? impl_->commit : impl_->release, "cannot commit a batch");
   } catch (...) {
     impl_->Undo(outermost);
+    ++impl_->revision;
     --impl_->batchDepth;
     throw;
   }

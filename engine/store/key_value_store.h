@@ -19,6 +19,7 @@
 // Every call throws StoreError when SQLite fails (disk full, I/O error, file locked too long).
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ class KeyValueStore {
   bool HasKey(std::string_view key);
   void DeleteKey(std::string_view key);
   void DeleteAll();  // every plain value; secrets stay (signing out is DeleteSecret)
+  // Grows with every change of a plain value (an undone batch too), so a display can tell
+  // cheaply whether it must read its values again.
+  std::uint64_t revision() const;
 
   // Runs writes as one transaction: all of them are committed together, or, when writes throws,
   // none are and the exception goes on. Batches nest; an inner batch that throws undoes only
