@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -134,6 +135,7 @@ struct KeyValueStore::Impl {
   int batchDepth = 0;
   std::optional<SecretCipher> cipher;
   std::set<std::string, std::less<>> warnedKeys;
+  std::atomic<std::uint64_t> revision{0};
 
   Statement getEntry, hasEntry, setEntry, deleteEntry, deleteEntries;
   Statement getSecret, setSecret, deleteSecret;
@@ -339,6 +341,7 @@ struct KeyValueStore::Impl {
       Fail("cannot bind a value");
     }
     Step(use, "cannot write a value");
+    ++revision;
   }
 
   std::optional<std::string> ReadText(std::string_view key) {
@@ -571,6 +574,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     const Use use(impl.deleteEntry);
     impl.BindKey(use, key);
     impl.Step(use, "cannot delete a key");
+    ++impl.revision;
   });
 }
 
@@ -578,7 +582,12 @@ void KeyValueStore::DeleteAll() {
   Guarded([&](Impl& impl) {
     BeforeWrite("");
     impl.Run(impl.deleteEntries, "cannot delete all keys");
+    ++impl.revision;
   });
+}
+
+std::uint64_t KeyValueStore::revision() const {
+  return impl_->revision.load();
 }
 
 void KeyValueStore::Batch(const std::function<void()>& writes) {
@@ -592,6 +601,7 @@ void KeyValueStore::Batch(const std::function<void()>& writes) {
       impl.Run(outermost ? impl.commit : impl.release, "cannot commit a batch");
     } catch (...) {
       impl.Undo(outermost);
+      ++impl.revision;
       --impl.batchDepth;
       throw;
     }
