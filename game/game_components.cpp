@@ -16,6 +16,7 @@
 #include "game/level/drawing_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_ui.h"
+#include "game/level/hint_ghost.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_maps.h"
 #include "game/platform_client/vexo_manager.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents() {
   registry.Add<WinGamePanel>();
   registry.Add<GameController>();
   registry.Add<GameUI>();
+  registry.Add<HintGhost>();
   registry.Add<LevelManager>();
   registry.Add<HitBadManLevelMap>();
   registry.Add<CoffeeLevelMap>();
