@@ -9,6 +9,7 @@
 #include "game/elements/hazards.h"
 #include "game/elements/level_data.h"
 #include "game/elements/movers.h"
+#include "game/elements/reactions.h"
 #include "game/elements/screen_edges.h"
 #include "game/elements/tutorial.h"
 #include "game/elements/water.h"
@@ -86,6 +87,8 @@ void RegisterGameComponents() {
   registry.Add<CheckCollisionM2>();
   registry.Add<CheckLoseM2>();
   registry.Add<BombController>();
+  registry.Add<KnockOver>();
+  registry.Add<BoxLid>();
   registry.Add<DangerArea>();
   registry.Add<StickManController>();
   registry.Add<DestroyPath>();

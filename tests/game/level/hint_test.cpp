@@ -17,6 +17,10 @@ using game_test::GameScene;
 
 class Hint : public GameScene {
  protected:
+  void SetUp() override {
+    GameScene::SetUp();
+    AddMainCamera();
+  }
   game::HintGhost& ghost() {
     return *Find("Canvas/Hud/HintGhost")->GetComponent<game::HintGhost>();
   }
