@@ -20,7 +20,10 @@
 #include "game/game_components.h"
 #include "game/level/level_manager.h"
 #include "game/progress/game_store.h"
+#include "game/progress/transactions.h"
+#include "game/services/analytics_service.h"
 #include "game/shell/controller.h"
+#include "game/shell/dialogs.h"
 #include "game/shell/home_controller.h"
 
 namespace game {
@@ -57,12 +60,14 @@ const char* ResultName(LevelResult result) {
 bool RunGameSession(GameOptions options, SessionResult& result) {
   const auto storeFile = options.saveFile.empty() ? engine::store::KeyValueStore::DefaultPath()
                                                   : std::filesystem::path(options.saveFile);
+  ClearSaveFailures();
   try {
     SetGameStore(engine::store::KeyValueStore::Open(storeFile));
   } catch (const engine::store::StoreError& error) {
     result.error = error.what();
     return false;
   }
+  AnalyticsService::SetPath(AnalyticsService::PathBeside(storeFile));
   if (options.host.headless && options.mode && options.host.frames == 0) {
     options.host.frames = kHeadlessLevelFrames;
   }
@@ -86,6 +91,13 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   }
   // The hub starts in the first frame and shows the home screen.
   world.RunFrame(1.0 / 60.0);
+  // On the home screen the player reads it; a level started from the command line goes straight
+  // to play (a dialog over it would hold the input), and the log carries the notice.
+  if (!options.mode && !GameStore().DamageNotice().empty() && MessagePanel::Instance) {
+    MessagePanel::Instance->SetUp("SAVE DAMAGED",
+                                  "Your save file was damaged. It was kept aside and a new one "
+                                  "was started.");
+  }
 
   if (options.mode) {
     LevelManager* loader = LevelManager::Instance;
@@ -124,6 +136,11 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   }
   if (!host->FinishRecording()) {
     result.error = "the input recording could not be written";
+    return false;
+  }
+  // A run whose progress did not land is not a success, whatever the level did.
+  if (!SaveFailures().empty()) {
+    result.error = "progress was not saved: " + SaveFailures().front();
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/date_time.h"
+#include "game/progress/saturating.h"
 
 namespace game {
 namespace {
@@ -25,7 +26,7 @@ constexpr GameMode kModes[] = {GameMode::HitBadMan,  GameMode::CandyRush,  GameM
 static_assert(std::size(kModes) == kModeCount);
 
 void AddInt(std::string_view key, int add, int fallback = 0) {
-  S().SetInt(key, S().GetInt(key, fallback) + add);
+  S().SetInt(key, SaturatingSum(S().GetInt(key, fallback), add));
 }
 
 int ModeIndex(GameMode mode) {
@@ -126,8 +127,9 @@ void PrefInfo::SetStarLevel(int level, GameMode mode, int star) {
   if (old >= star) return;
   // One transaction, so a crash never leaves the sums out of step with the level's best.
   S().Batch([&] {
-    SetStarMode(star - old, mode);
-    SetTotalStar(star - old);
+    const int gain = SaturatingSum(star, -static_cast<long long>(old));
+    SetStarMode(gain, mode);
+    SetTotalStar(gain);
     S().SetInt(keys::LevelStar(mode, level), star);
   });
 }
@@ -147,7 +149,7 @@ void PrefInfo::SetCurrentLevel(int level, GameMode mode) {
     SetNewLevel(true);
     S().SetInt(keys::ModeLevel(mode), level);
     SetTotalUnlockedLevel();
-    if (level % kLevelBlock == 0) SetStarUnlockLevel(mode, GetTotalStar() + 40);
+    if (level % kLevelBlock == 0) SetStarUnlockLevel(mode, SaturatingSum(GetTotalStar(), 40));
   });
 }
 
@@ -323,8 +325,26 @@ int PrefInfo::GetPrices() {
 void PrefInfo::SetPrices() {
   S().Batch([] {
     SetBuyTimes();
-    S().SetInt(keys::kPrices, GetPrices() + 50 * GetBuyTimes() + 250);
+    S().SetInt(keys::kPrices, SaturatingSum(GetPrices(), 50LL * GetBuyTimes() + 250));
   });
+}
+
+int PrefInfo::GetEquipped(typeButton type, const GameInfoPrefab* catalogue) {
+  const std::string key = keys::Equipped(type);
+  const int number = S().GetInt(key, 0);
+  const int total = !catalogue                ? std::numeric_limits<int>::max()
+                    : type == typeButton::Pen ? catalogue->totalPen
+                                              : catalogue->totalEffect;
+  if (number >= 0 && number < total) return number;
+  const char* item = type == typeButton::Pen ? "pen" : "effect";
+  if (catalogue) {
+    engine::log::Warn("store: {} is {}, but the catalogue has {} {}s: {} 0 is used", key, number,
+                      total, item, item);
+  } else {
+    engine::log::Warn("store: {} is {}, not a {} number: {} 0 is used", key, number, item, item);
+  }
+  S().SetInt(key, 0);
+  return 0;
 }
 
 }  // namespace game

@@ -1,40 +1,17 @@
 // The game executable as a person or a tool runs it: options, exit codes, the report line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "tests/game/app/run_game.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the game with its own store file; `environment` goes before the command (env ...).
-Outcome RunGame(const std::string& arguments, const std::string& environment = "",
-                bool withErrors = false) {
-  const std::string save =
-      (std::filesystem::temp_directory_path() / ("inkfall_cli_" + std::to_string(getpid()) + ".db"))
-          .string();
-  std::filesystem::remove(save);
-  const std::string command = environment + " '" + INKFALL_GAME + "' --save '" + save + "' " +
-                              arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) outcome.out += buffer.data();
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  for (const char* suffix : {"", "-wal", "-shm", ".key"}) std::filesystem::remove(save + suffix);
-  return outcome;
-}
+using game_cli_test::FilesIn;
+using game_cli_test::Outcome;
+using game_cli_test::RunGame;
 
 std::string Track(const std::string& mode, const std::string& result) {
   return "'" PROJECT_SOURCE_DIR "/assets/levels/" + mode + "/Level 1." + result + ".json'";
@@ -115,6 +92,21 @@ TEST(GameCommandLine, WithoutADisplayItSaysSoAndNamesTheHeadlessOptions) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+}
+
+TEST(GameCommandLine, WritesBesideItsStoreAndNeverIntoTheHome) {
+  const auto home =
+      std::filesystem::temp_directory_path() / ("inkfall_cli_home_" + std::to_string(getpid()));
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const Outcome run = RunGame(
+      "--headless --mode HitBadMan --level 1 --input " + Track("HitBadMan", "win"),
+      "env -u INKFALL_SAVE -u INKFALL_ANALYTICS -u XDG_DATA_HOME HOME='" + home.string() + "'");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(std::find(run.written.begin(), run.written.end(), "analytics.jsonl"), run.written.end())
+      << "the level start is an analytics event, recorded beside the store";
+  EXPECT_TRUE(FilesIn(home).empty()) << FilesIn(home).front();
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace
