@@ -138,8 +138,10 @@ void GameUI::ShowHintCount() {
 
 void GameUI::Active() {
   ShowHintCount();
-  // A hint belongs to the level it was asked in.
+  // A hint belongs to the level it was asked in; an advertisement that never answered does not
+  // keep the counter from working in the next one.
   if (hintGhost) hintGhost->Hide();
+  hintAdPending_ = false;
   SetText(timingTmpM3, "");
   const GameController* run = GameController::Instance;
   SetText(levelTmp, "LEVEL " + std::to_string(run ? run->currentLevel : 0));
