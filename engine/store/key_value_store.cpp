@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <ctime>
 #include <limits>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -134,6 +137,7 @@ struct KeyValueStore::Impl {
   int batchDepth = 0;
   std::optional<SecretCipher> cipher;
   std::set<std::string, std::less<>> warnedKeys;
+  std::atomic<std::uint64_t> revision{0};
 
   Statement getEntry, hasEntry, setEntry, deleteEntry, deleteEntries;
   Statement getSecret, setSecret, deleteSecret;
@@ -249,20 +253,39 @@ struct KeyValueStore::Impl {
     }
   }
 
+  // Switching a new file to WAL upgrades the read lock the pragma already holds, and SQLite
+  // does not wait on its busy handler for that (waiting there could deadlock), so a second game
+  // setting up the same new store would be told "locked" at once. Waiting here as long as a busy
+  // write would wait lets both start.
+  std::string ChooseJournalMode(const char* sql) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    const Statement journal = Prepare(sql);
+    for (;;) {
+      const Use use(journal);
+      const int rc = sqlite3_step(*use);
+      if (rc == SQLITE_ROW) {
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
+        return mode != nullptr ? mode : "";
+      }
+      if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+        Fail("cannot choose the journal mode");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
   void Configure() {
     // WAL with synchronous=NORMAL: a commit is in the log before it returns, so killing the
     // process loses nothing; only a power cut can drop the newest commits, never corrupt the
     // file. FULL would add an fsync to every write for that rarer case.
-    const Statement journal = Prepare("PRAGMA journal_mode=WAL");
-    const Use use(journal);
-    Step(use, "cannot choose the journal mode");
-    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
-    if (mode != nullptr && std::strcmp(mode, "wal") == 0) {
+    const std::string mode = ChooseJournalMode("PRAGMA journal_mode=WAL");
+    if (mode == "wal") {
       Execute("PRAGMA synchronous=NORMAL", "cannot set synchronous mode");
     } else {
       // Without WAL, only FULL keeps the same promise for commits that returned.
       log::Warn("store {}: WAL journal unavailable (got {}); using synchronous=FULL", Quote(file),
-                mode != nullptr ? mode : "nothing");
+                mode.empty() ? "nothing" : mode);
       Execute("PRAGMA synchronous=FULL", "cannot set synchronous mode");
     }
   }
@@ -339,6 +362,7 @@ struct KeyValueStore::Impl {
       Fail("cannot bind a value");
     }
     Step(use, "cannot write a value");
+    ++revision;
   }
 
   std::optional<std::string> ReadText(std::string_view key) {
@@ -571,6 +595,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     const Use use(impl.deleteEntry);
     impl.BindKey(use, key);
     impl.Step(use, "cannot delete a key");
+    ++impl.revision;
   });
 }
 
@@ -578,7 +603,12 @@ void KeyValueStore::DeleteAll() {
   Guarded([&](Impl& impl) {
     BeforeWrite("");
     impl.Run(impl.deleteEntries, "cannot delete all keys");
+    ++impl.revision;
   });
+}
+
+std::uint64_t KeyValueStore::revision() const {
+  return impl_->revision.load();
 }
 
 void KeyValueStore::Batch(const std::function<void()>& writes) {
@@ -592,6 +622,7 @@ void KeyValueStore::Batch(const std::function<void()>& writes) {
       impl.Run(outermost ? impl.commit : impl.release, "cannot commit a batch");
     } catch (...) {
       impl.Undo(outermost);
+      ++impl.revision;
       --impl.batchDepth;
       throw;
     }

@@ -28,6 +28,7 @@
 // with one warning per key naming the key and the value; the value itself is left as it is.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -82,6 +83,9 @@ class KeyValueStore {
   bool HasKey(std::string_view key);
   void DeleteKey(std::string_view key);
   void DeleteAll();  // every plain value; secrets stay (signing out is DeleteSecret)
+  // Grows with every change of a plain value (an undone batch too), so a display can tell
+  // cheaply whether it must read its values again.
+  std::uint64_t revision() const;
 
   // Runs writes as one transaction: all of them are committed together, or, when writes throws,
   // none are and the exception goes on. Batches nest; an inner batch that throws undoes only

@@ -1,5 +1,7 @@
 #include "game/app/game_session.h"
 
+#include <chrono>
+
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animation_system.h"
 #include "engine/app/host.h"
@@ -116,11 +118,14 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   const bool stopAtEnding = options.mode && (!host->windowed() || options.endWithLevel);
   const std::uint64_t linger = host->windowed() ? 120 : 0;
   std::uint64_t framesSinceEnding = 0;
+  const auto framesStart = std::chrono::steady_clock::now();
   result.frames = 1 + host->Run(world, renderer, [&] {
     const GameController* run = GameController::Instance;
     if (!stopAtEnding || !run || run->lastResult == LevelResult::None) return false;
     return framesSinceEnding++ >= linger;
   });
+  result.frameSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - framesStart).count();
   if (const GameController* run = GameController::Instance) {
     result.result = run->lastResult;
     result.stars = run->lastResult == LevelResult::Win ? run->lastWinStars : 0;

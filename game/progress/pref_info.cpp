@@ -43,9 +43,13 @@ PrefInfo::Random& RandomSlot() {
   return random;
 }
 
-system_clock::time_point Now() {
+}  // namespace
+
+system_clock::time_point PrefInfo::Now() {
   return ClockSlot() ? ClockSlot()() : system_clock::now();
 }
+
+namespace {
 
 float Draw(float lo, float hi) {
   if (RandomSlot()) return RandomSlot()(lo, hi);
@@ -61,7 +65,7 @@ float Draw(float lo, float hi) {
 std::optional<long long> SecondsSinceFreeGift() {
   const auto claimed = S().GetDateTime(keys::kTimeClaimFreeGift);
   if (!claimed) return std::nullopt;
-  return std::chrono::duration_cast<std::chrono::seconds>(Now() - *claimed).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(PrefInfo::Now() - *claimed).count();
 }
 
 void ClearLevelModeMax(GameMode mode) {
@@ -260,7 +264,7 @@ std::string PrefInfo::TimeLastDayLogin() {
 // --- free gift
 
 void PrefInfo::SetTimeClaimFreeGift() {
-  S().SetDateTime(keys::kTimeClaimFreeGift, Now());
+  S().SetDateTime(keys::kTimeClaimFreeGift, PrefInfo::Now());
 }
 void PrefInfo::SetClaimFreeGiftTime() {
   AddInt(keys::kClaimFreeGiftTime, 1);

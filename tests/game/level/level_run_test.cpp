@@ -99,6 +99,7 @@ TEST_F(LevelRun, RestartsKeepTheLoadedResourceAndMakeFreshCopies) {
   game::LevelMap* map = game::LevelManager::Instance->selectedLevelMap.get();
   engine::Ref<game::LevelMap> mapRef(map);
   EXPECT_EQ(map->content->name(), "map0");
+  EXPECT_EQ(map->design, "A short bridge over the gap") << "the level's design note is kept";
   ASSERT_TRUE(Play(1, GameMode::HitBadMan));
   EXPECT_EQ(game::LevelManager::Instance->selectedLevelMap.get(), map) << "the map is reused";
   EXPECT_EQ(map->content->name(), "map1");
