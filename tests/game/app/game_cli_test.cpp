@@ -54,6 +54,28 @@ TEST(GameCommandLine, FramesBoundARunThatDoesNotEnd) {
   EXPECT_EQ(report["frames"], 31) << "the start-up frame and the thirty asked for";
 }
 
+TEST(GameCommandLine, APressOnTheHintCounterIsNeverAStroke) {
+  const std::string track = (std::filesystem::temp_directory_path() /
+                             ("inkfall_hint_" + std::to_string(getpid()) + ".json"))
+                                .string();
+  {
+    // The counter's button at the top right of a 540 x 960 screen, tapped once play is on.
+    std::FILE* file = std::fopen(track.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(R"({"events": [{"frame": 50, "pointer": [495, 875], "button": true},
+                              {"frame": 53, "button": false}]})",
+               file);
+    std::fclose(file);
+  }
+  const std::string level = "--headless --mode HitBadMan --level 1 --frames 110 --report";
+  const auto untouched = nlohmann::json::parse(RunGame(level).out);
+  const auto tapped = nlohmann::json::parse(RunGame(level + " --input '" + track + "'").out);
+  std::filesystem::remove(track);
+  EXPECT_EQ(tapped["strokes"], 0);
+  EXPECT_EQ(tapped["ink"], untouched["ink"]) << "no ink spent on the press";
+  EXPECT_EQ(tapped["result"], "none");
+}
+
 TEST(GameCommandLine, BadOptionsAndFilesExitWithStatusTwo) {
   for (const std::string arguments :
        {"--headless --mode Nowhere", "--headless --mode HitBadMan --level 0",
