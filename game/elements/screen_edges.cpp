@@ -1,5 +1,7 @@
 #include "game/elements/screen_edges.h"
 
+#include <vector>
+
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -7,7 +9,6 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/rect_transform.h"
 #include "game/elements/contact_checks.h"
-#include "game/shell/scene_manager_tarn.h"
 
 namespace game {
 
@@ -43,10 +44,14 @@ const FitRow& RowFor(float aspect) {
   return kOtherSize;
 }
 
-engine::Canvas* ScreensCanvas() {
-  return SceneManagerTarn::Instance
-             ? SceneManagerTarn::Instance->gameObject().GetComponent<engine::Canvas>()
-             : nullptr;
+// The canvases the screens are drawn on: every canvas at the top of the scene (the screens' and
+// the overlay above them), fitted alike so they keep lining up.
+std::vector<engine::Canvas*> ScreenCanvases(const engine::World& world) {
+  std::vector<engine::Canvas*> canvases;
+  for (const auto& root : world.roots()) {
+    if (auto* canvas = root->GetComponent<engine::Canvas>()) canvases.push_back(canvas);
+  }
+  return canvases;
 }
 
 }  // namespace
@@ -69,7 +74,6 @@ engine::Vec2 TrackPointOnScreen(const engine::World& world, engine::Vec2 point,
 
 void ColliderWithScreenSize::MultiScreen() {
   engine::Camera* camera = camer ? camer.get() : engine::Camera::Main(world());
-  engine::Canvas* canvas = screenCanvas ? screenCanvas.get() : ScreensCanvas();
   const float aspect = camera ? camera->aspect() : world().screen().aspect();
   const FitRow& row = RowFor(aspect);
   if (&row == &kOtherSize) {
@@ -79,7 +83,13 @@ void ColliderWithScreenSize::MultiScreen() {
   }
   const ScreenFit fit = FitForAspect(aspect);
   if (camera) camera->orthographicSize = fit.orthographicSize;
-  if (canvas) canvas->matchWidthOrHeight = fit.matchWidthOrHeight;
+  if (screenCanvas) {
+    screenCanvas->matchWidthOrHeight = fit.matchWidthOrHeight;
+  } else {
+    for (engine::Canvas* canvas : ScreenCanvases(world())) {
+      canvas->matchWidthOrHeight = fit.matchWidthOrHeight;
+    }
+  }
 }
 
 void ColliderWithScreenSize::OnStart() {

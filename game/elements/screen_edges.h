@@ -31,7 +31,7 @@ class ColliderWithScreenSize : public engine::Component {
   // Kept for designers; the frame does not use it.
   int layerWall = 0;
   // The camera and canvas to fit; unset (as a level cannot reach the game scene), the main
-  // camera and the screens' canvas.
+  // camera and every canvas at the top of the scene (the screens' and the overlay's).
   engine::Ref<engine::Camera> camer;
   engine::Ref<engine::Canvas> screenCanvas;
 

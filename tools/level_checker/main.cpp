@@ -1,8 +1,11 @@
-// check_levels: loads every shipped level, replays its recorded solution headless and prints one
-// line per level: "<Mode>/Level <n>: win, <s> stars, <f> frames", or what went wrong. Exits 1
-// when a level is missing or broken or its solution no longer wins.
+// check_levels: loads every shipped level, replays its recorded solution headless and plays it
+// once more with no input, and prints one line per level:
+// "<Mode>/Level <n>: win, <s> stars, <f> frames; no input: lose, <f> frames", or what went
+// wrong. Exits 1 when a level is missing or broken, its solution no longer wins, or it wins
+// with no input.
 //
-//   check_levels                              every level the game scene ships
+//   check_levels                              every level the game scene ships, at 540 x 960
+//   check_levels --size 1080x2340             the same on another screen size
 //   check_levels --watch "HitBadMan/Level 1"  replay one solution in a window
 
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <regex>
 #include <string>
 
+#include "engine/app/host.h"
 #include "engine/core/object_loader.h"
 #include "engine/core/resources.h"
 #include "engine/log/log.h"
@@ -40,43 +44,76 @@ fs::path SolutionOf(const engine::Resources& resources, game::GameMode mode, int
          ("Level " + std::to_string(level) + ".win.json");
 }
 
-struct Replay {
-  bool won = false;
-  std::string line;
+// A level left alone has this long to show it does not win: longer than any shipped solution
+// takes, and every shipped level that loses by itself loses sooner.
+constexpr std::uint64_t kNoInputFrames = 15 * 60;
+
+struct Run {
+  engine::HostOptions host;
+  bool watch = false;
 };
 
-Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, int level,
-                      bool watch) {
-  Replay replay;
-  const std::string name =
-      std::string(game::ModeName(mode)) + "/Level " + std::to_string(level) + ": ";
-  const fs::path solution = SolutionOf(resources, mode, level);
-  if (!fs::exists(solution)) {
-    replay.line = name + "no recorded solution (" + solution.string() + ")";
-    return replay;
-  }
+// One headless (or watched) run of the level with a fresh store; false with `error` set when
+// the run could not happen.
+bool PlayLevel(game::GameMode mode, int level, const Run& run, game::SessionResult& result) {
   const fs::path store =
       fs::temp_directory_path() / ("check_levels_" + std::to_string(getpid()) + ".db");
   game::GameOptions options;
   options.mode = mode;
   options.level = level;
   options.saveFile = store.string();
-  options.host.headless = !watch;
+  options.host = run.host;
+  options.host.headless = !run.watch;
   options.endWithLevel = true;
-  options.host.inputFile = solution.string();
-  options.host.title = "Inkfall: " + name.substr(0, name.size() - 2);
-  game::SessionResult result;
   const bool ran = game::RunGameSession(options, result);
   for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
-  if (!ran) {
-    replay.line = name + result.error;
-    return replay;
+  return ran;
+}
+
+struct Check {
+  bool passed = false;
+  std::string line;
+};
+
+// The recorded solution wins; with no input the level does not.
+Check CheckLevel(const engine::Resources& resources, game::GameMode mode, int level, Run run) {
+  Check check;
+  const std::string name = std::string(game::ModeName(mode)) + "/Level " + std::to_string(level);
+  check.line = name + ": ";
+  const fs::path solution = SolutionOf(resources, mode, level);
+  if (!fs::exists(solution)) {
+    check.line += "no recorded solution (" + solution.string() + ")";
+    return check;
   }
-  replay.won = result.result == game::LevelResult::Win;
-  replay.line = name + game::ResultName(result.result) + ", " + std::to_string(result.stars) +
+  run.host.title = "Inkfall: " + name;
+  run.host.inputFile = solution.string();
+  game::SessionResult result;
+  if (!PlayLevel(mode, level, run, result)) {
+    check.line += result.error;
+    return check;
+  }
+  const bool won = result.result == game::LevelResult::Win;
+  check.line += std::string(game::ResultName(result.result)) + ", " + std::to_string(result.stars) +
                 " stars, " + std::to_string(result.frames) + " frames";
-  if (!replay.won) replay.line += " (the recorded solution does not win)";
-  return replay;
+  if (!won) check.line += " (the recorded solution does not win)";
+  if (run.watch) {
+    check.passed = won;
+    return check;
+  }
+
+  run.host.inputFile.clear();
+  run.host.frames = kNoInputFrames;
+  game::SessionResult idle;
+  if (!PlayLevel(mode, level, run, idle)) {
+    check.line += "; no input: " + idle.error;
+    return check;
+  }
+  const bool idleWon = idle.result == game::LevelResult::Win;
+  check.line += std::string("; no input: ") + game::ResultName(idle.result) + ", " +
+                std::to_string(idle.frames) + " frames";
+  if (idleWon) check.line += " (it wins without a stroke)";
+  check.passed = won && !idleWon;
+  return check;
 }
 
 }  // namespace
@@ -84,9 +121,17 @@ Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, i
 int main(int argc, char** argv) {
   CLI::App app{"Replays every shipped level's recorded solution and reports each level"};
   std::string watch;
+  std::string size = "540x960";
   app.add_option("--watch", watch,
                  "Replay one level's solution in a window, e.g. \"HitBadMan/Level 1\"");
+  app.add_option("--size", size, "Screen size WxH to play at (the solutions scale to it)");
   CLI11_PARSE(app, argc, argv);
+  Run run;
+  if (!engine::ParseFrameSize(size, run.host.width, run.host.height)) {
+    std::fprintf(stderr, "check_levels: --size wants WxH, for example 540x960 (got '%s')\n",
+                 size.c_str());
+    return 2;
+  }
   engine::log::Init({.filePath = "", .diagnostics = false, .toStderr = true});
   engine::log::Logger().set_level(spdlog::level::err);
   game::RegisterGameTypes();
@@ -108,9 +153,10 @@ int main(int argc, char** argv) {
                    watch.c_str());
       return 2;
     }
-    const Replay replay = ReplaySolution(resources, *mode, std::stoi(match[2].str()), true);
-    std::printf("%s\n", replay.line.c_str());
-    return replay.won ? 0 : 1;
+    run.watch = true;
+    const Check check = CheckLevel(resources, *mode, std::stoi(match[2].str()), run);
+    std::printf("%s\n", check.line.c_str());
+    return check.passed ? 0 : 1;
   }
 
   std::vector<int> shipped;
@@ -123,12 +169,12 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int m = 0; m < game::kModeCount && m < static_cast<int>(shipped.size()); ++m) {
     for (int level = 1; level <= shipped[m]; ++level) {
-      const Replay replay = ReplaySolution(resources, static_cast<game::GameMode>(m), level, false);
-      std::printf("%s\n", replay.line.c_str());
+      const Check check = CheckLevel(resources, static_cast<game::GameMode>(m), level, run);
+      std::printf("%s\n", check.line.c_str());
       std::fflush(stdout);
-      if (!replay.won) ++failures;
+      if (!check.passed) ++failures;
     }
   }
-  if (failures > 0) std::printf("%d level(s) failed\n", failures);
+  if (failures > 0) std::printf("%d level(s) failed at %s\n", failures, size.c_str());
   return failures > 0 ? 1 : 0;
 }

@@ -102,10 +102,12 @@ class ScreenEdges : public ElementScene {
 };
 
 // A level's frame names no camera or canvas (it cannot reach the game scene's): it fits the main
-// camera and the screens' canvas, then frames the fitted view.
+// camera and the canvases at the top of the scene, then frames the fitted view.
 TEST_F(ScreenEdges, FitTheMainCameraAtEverySizeAndFrameTheFittedViewWithDangerZones) {
   engine::Camera& camera = MakeMainCamera();
   auto& canvas = world->Find("Canvas")->AddComponent<engine::Canvas>();
+  auto& overlay = world->CreateObject("Overlay").AddComponent<engine::Canvas>();
+  auto& nested = world->CreateObject("Panel", &overlay.gameObject()).AddComponent<engine::Canvas>();
   struct Case {
     int width;
     int height;
@@ -120,11 +122,13 @@ TEST_F(ScreenEdges, FitTheMainCameraAtEverySizeAndFrameTheFittedViewWithDangerZo
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     world->screen().SetSize(c.width, c.height);
     camera.orthographicSize = 3;
-    canvas.matchWidthOrHeight = 0.5f;
+    canvas.matchWidthOrHeight = overlay.matchWidthOrHeight = nested.matchWidthOrHeight = 0.5f;
     engine::GameObject& frameObject = world->CreateObject("Frame");
     auto& frame = frameObject.AddComponent<game::ColliderWithScreenSize>();
     EXPECT_FLOAT_EQ(camera.orthographicSize, c.size);
     EXPECT_FLOAT_EQ(canvas.matchWidthOrHeight, c.match);
+    EXPECT_FLOAT_EQ(overlay.matchWidthOrHeight, c.match);
+    EXPECT_FLOAT_EQ(nested.matchWidthOrHeight, 0.5f) << "a canvas inside another is its own";
     driver->RunFrames(1);
 
     const float halfHeight = c.size;
