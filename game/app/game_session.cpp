@@ -21,6 +21,7 @@
 #include "game/game_components.h"
 #include "game/level/level_manager.h"
 #include "game/progress/game_store.h"
+#include "game/services/analytics_service.h"
 #include "game/shell/controller.h"
 #include "game/shell/home_controller.h"
 
@@ -64,6 +65,7 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
     result.error = error.what();
     return false;
   }
+  AnalyticsService::SetPath(AnalyticsService::PathBeside(storeFile));
   if (options.host.headless && options.mode && options.host.frames == 0) {
     options.host.frames = kHeadlessLevelFrames;
   }

@@ -53,11 +53,14 @@ struct Run {
   bool watch = false;
 };
 
-// One headless (or watched) run of the level with a fresh store; false with `error` set when
-// the run could not happen.
+// One headless (or watched) run of the level with a fresh folder for its store and everything
+// written beside it (analytics); false with `error` set when the run could not happen.
 bool PlayLevel(game::GameMode mode, int level, const Run& run, game::SessionResult& result) {
-  const fs::path store =
-      fs::temp_directory_path() / ("check_levels_" + std::to_string(getpid()) + ".db");
+  const fs::path folder = fs::temp_directory_path() / ("check_levels_" + std::to_string(getpid()));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  fs::create_directories(folder, ignored);
+  const fs::path store = folder / "progress.db";
   game::GameOptions options;
   options.mode = mode;
   options.level = level;
@@ -66,7 +69,7 @@ bool PlayLevel(game::GameMode mode, int level, const Run& run, game::SessionResu
   options.host.headless = !run.watch;
   options.endWithLevel = true;
   const bool ran = game::RunGameSession(options, result);
-  for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
+  fs::remove_all(folder, ignored);
   return ran;
 }
 
@@ -134,7 +137,12 @@ int main(int argc, char** argv) {
   }
   engine::log::Init({.filePath = "", .diagnostics = false, .toStderr = true});
   engine::log::Logger().set_level(spdlog::level::err);
-  game::RegisterGameTypes();
+  try {
+    game::RegisterGameTypes();
+  } catch (const engine::LoadError& error) {
+    std::fprintf(stderr, "check_levels: %s\n", error.what());
+    return 1;
+  }
   const engine::Resources resources;
 
   if (!watch.empty()) {
