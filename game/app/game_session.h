@@ -22,6 +22,8 @@ struct SessionResult {
   int strokes = 0;
   std::uint64_t frames = 0;
   double levelTime = 0;
+  // Wall-clock seconds the frames took, set-up and loading before them left out.
+  double frameSeconds = 0;
   // Set when the run could not happen; `noDisplay` when only the window was missing.
   std::string error;
   bool noDisplay = false;

@@ -6,6 +6,8 @@
 //
 //   check_levels                              every level the game scene ships, at 540 x 960
 //   check_levels --size 1080x2340             the same on another screen size
+//   check_levels --compare-drawn              ...each solution replayed twice, with every frame
+//                                             drawn and with none, which must give the same report
 //   check_levels --watch "HitBadMan/Level 1"  replay one solution in a window
 
 #include <unistd.h>
@@ -51,6 +53,7 @@ constexpr std::uint64_t kNoInputFrames = 15 * 60;
 struct Run {
   engine::HostOptions host;
   bool watch = false;
+  bool compareDrawn = false;
 };
 
 // One headless (or watched) run of the level with a fresh folder for its store and everything
@@ -71,6 +74,34 @@ bool PlayLevel(game::GameMode mode, int level, const Run& run, game::SessionResu
   const bool ran = game::RunGameSession(options, result);
   fs::remove_all(folder, ignored);
   return ran;
+}
+
+// The report of a run: what a replay must repeat, to the bit, whether or not its frames were
+// drawn.
+bool SameReport(const game::SessionResult& a, const game::SessionResult& b) {
+  return a.result == b.result && a.stars == b.stars && a.ink == b.ink && a.strokes == b.strokes &&
+         a.frames == b.frames && a.levelTime == b.levelTime;
+}
+
+std::string ReportOf(const game::SessionResult& r) {
+  return std::string(game::ResultName(r.result)) + ", " + std::to_string(r.stars) + " stars, ink " +
+         std::to_string(r.ink) + ", " + std::to_string(r.strokes) + " strokes, " +
+         std::to_string(r.frames) + " frames, level time " + std::to_string(r.levelTime);
+}
+
+// Replays `run` once more with every frame drawn; false, with the difference added to `line`,
+// when its report differs from the undrawn one.
+bool SameAsDrawn(game::GameMode mode, int level, Run run, const game::SessionResult& undrawn,
+                 std::string& line) {
+  run.host.drawEveryFrame = true;
+  game::SessionResult drawn;
+  if (!PlayLevel(mode, level, run, drawn)) {
+    line += " (with every frame drawn: " + drawn.error + ")";
+    return false;
+  }
+  if (SameReport(drawn, undrawn)) return true;
+  line += " (with every frame drawn: " + ReportOf(drawn) + ", without: " + ReportOf(undrawn) + ")";
+  return false;
 }
 
 struct Check {
@@ -99,6 +130,7 @@ Check CheckLevel(const engine::Resources& resources, game::GameMode mode, int le
   check.line += std::string(game::ResultName(result.result)) + ", " + std::to_string(result.stars) +
                 " stars, " + std::to_string(result.frames) + " frames";
   if (!won) check.line += " (the recorded solution does not win)";
+  if (won && run.compareDrawn && !SameAsDrawn(mode, level, run, result, check.line)) return check;
   if (run.watch) {
     check.passed = won;
     return check;
@@ -128,8 +160,12 @@ int main(int argc, char** argv) {
   app.add_option("--watch", watch,
                  "Replay one level's solution in a window, e.g. \"HitBadMan/Level 1\"");
   app.add_option("--size", size, "Screen size WxH to play at (the solutions scale to it)");
+  bool compareDrawn = false;
+  app.add_flag("--compare-drawn", compareDrawn,
+               "Replay each level with every frame drawn too; the reports must match");
   CLI11_PARSE(app, argc, argv);
   Run run;
+  run.compareDrawn = compareDrawn;
   if (!engine::ParseFrameSize(size, run.host.width, run.host.height)) {
     std::fprintf(stderr, "check_levels: --size wants WxH, for example 540x960 (got '%s')\n",
                  size.c_str());
