@@ -23,3 +23,7 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 
 # Command lines of the tools (the sandbox).
 find_package(CLI11 CONFIG REQUIRED)
+
+# The reward platform client's HTTP (libcurl) and the local platform emulator (cpp-httplib).
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
