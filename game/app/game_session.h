@@ -18,6 +18,8 @@ struct SessionResult {
   int strokes = 0;
   std::uint64_t frames = 0;
   double levelTime = 0;
+  // Wall time from the process start to the first frame of the home screen.
+  double bootMs = 0;
   // Set when the run could not happen; `noDisplay` when only the window was missing.
   std::string error;
   bool noDisplay = false;

@@ -20,7 +20,8 @@ void PrintReport(const game::GameOptions& options, const game::SessionResult& re
                               {"ink", result.ink},
                               {"strokes", result.strokes},
                               {"frames", result.frames},
-                              {"levelTime", result.levelTime}};
+                              {"levelTime", result.levelTime},
+                              {"boot_ms", result.bootMs}};
   std::printf("%s\n", report.dump().c_str());
 }
 

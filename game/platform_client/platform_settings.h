@@ -22,7 +22,7 @@ struct PlatformSettings {
   BuildEnvironment environment = BuildEnvironment::Production;
   // False: the client does not speak to any platform and starts offline at once (headless runs
   // that were not pointed at one).
-  bool enabled = true;
+  bool enabled = false;
 
   const std::string& baseUrl() const {
     return environment == BuildEnvironment::Development ? developerBaseUrl : productionBaseUrl;
