@@ -206,7 +206,9 @@ class StandInView final : public StandInWebView {
     }
     if (WebOrigin(address_) == headerOrigin_) {
       for (const auto& [name, value] : headers_) {
-        headerList_ = curl_slist_append(headerList_, (name + ": " + value).c_str());
+        // "Name;" is how curl sends a header with an empty value ("Name:" would drop it).
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        headerList_ = curl_slist_append(headerList_, line.c_str());
         sent_.emplace_back(name, value);
       }
       curl_easy_setopt(transfer_, CURLOPT_HTTPHEADER, headerList_);
