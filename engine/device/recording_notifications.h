@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/notification_channels.h"
 #include "engine/device/notifications.h"
 
 namespace engine::device {
@@ -15,7 +16,7 @@ class RecordingNotifications : public Notifications {
   void CancelAll() override;
   bool real() const override { return false; }
 
-  const std::vector<NotificationChannel>& channels() const { return channels_; }
+  const std::vector<NotificationChannel>& channels() const { return channels_.all(); }
   // Every notification accepted, oldest first (refused ones are not kept).
   const std::vector<DeviceNotification>& posts() const { return posts_; }
   // How many accepted notifications are still shown (CancelAll withdraws them).
@@ -23,7 +24,7 @@ class RecordingNotifications : public Notifications {
   int cancelAllCount() const { return cancelAlls_; }
 
  private:
-  std::vector<NotificationChannel> channels_;
+  NotificationChannels channels_;
   std::vector<DeviceNotification> posts_;
   int shown_ = 0;
   int cancelAlls_ = 0;

@@ -57,12 +57,14 @@ struct WebViewCallbacks {
   std::function<void(const std::string&)> onStarted;
   // A top-level load finished (progress is 100): the page's address.
   std::function<void(const std::string&)> onLoaded;
+  // The back key (Escape) went down while the view had the keyboard (the real view is its own
+  // window, so the game's window does not see that key); the game treats it as its own back key.
+  std::function<void()> onBackKey;
 };
 
 struct WebViewOptions {
   WebViewCallbacks callbacks;
   bool transparent = false;  // an opaque view unless set
-  bool zoomable = true;      // the player may zoom the page
   std::string userAgent;     // empty: the view's default user agent
 };
 
