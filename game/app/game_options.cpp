@@ -83,8 +83,7 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     PlatformSettings probe;
     std::string why;
     if (!PointPlatformAt(probe, options.platform, &why)) {
-      std::fprintf(stderr, "inkfall: --platform '%s': %s\n", options.platform.c_str(),
-                   why.c_str());
+      std::fprintf(stderr, "inkfall: --platform '%s': %s\n", options.platform.c_str(), why.c_str());
       return kBadUsage;
     }
   }

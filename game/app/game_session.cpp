@@ -1,7 +1,5 @@
 #include "game/app/game_session.h"
 
-#include <SDL.h>
-
 #include <chrono>
 
 #include "engine/anim/anim_components.h"
@@ -10,9 +8,9 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/core_components.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/type_info.h"
-#include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/device/notifications.h"
 #include "engine/device/web_view.h"
@@ -71,17 +69,15 @@ void ConfigurePlatform(const GameOptions& options, bool windowed) {
 struct PlatformDevicesForRun {
   explicit PlatformDevicesForRun(engine::Host& host, engine::World& world) {
     using engine::device::DeviceBackend;
-    const DeviceBackend choice = host.windowed() ? DeviceBackend::Automatic : DeviceBackend::StandIn;
+    const DeviceBackend choice =
+        host.windowed() ? DeviceBackend::Automatic : DeviceBackend::StandIn;
     SetPlatformDevices(engine::device::CreateWebViewBackend(choice),
                        engine::device::CreateNotifications("Inkfall", choice));
     if (engine::Window* window = host.window()) {
       SetGameFramePlacement([window, &world] {
-        const SDL_Rect area = window->gameArea();
-        int x = 0;
-        int y = 0;
-        SDL_GetWindowPosition(window->sdl(), &x, &y);
-        return engine::device::GameFramePlacement{x + area.x, y + area.y, area.w, area.h,
-                                                  world.screen().width, world.screen().height};
+        const SDL_Rect area = window->gameAreaOnDesktop();
+        return engine::device::GameFramePlacement{
+            area.x, area.y, area.w, area.h, world.screen().width, world.screen().height};
       });
     }
   }
@@ -96,18 +92,19 @@ struct PlatformDevicesForRun {
 bool Boot(engine::Host& host, engine::World& world, engine::Renderer& renderer) {
   const auto started = std::chrono::steady_clock::now();
   bool timedOut = false;
-  host.RunBoot(world, renderer,
-               [&] {
-                 if (host.windowed()) return HomeShown();
-                 auto* panel = CheckConnectionPanel::Instance;
-                 if (panel && panel->offersRetry()) {
-                   engine::log::Info("platform: a headless run cannot choose; going on offline");
-                   panel->StartOfflineMode();
-                 }
-                 timedOut = std::chrono::steady_clock::now() - started > kHeadlessBootLimit;
-                 return HomeShown() || timedOut;
-               },
-               0);
+  host.RunBoot(
+      world, renderer,
+      [&] {
+        if (host.windowed()) return HomeShown();
+        auto* panel = CheckConnectionPanel::Instance;
+        if (panel && panel->offersRetry()) {
+          engine::log::Info("platform: a headless run cannot choose; going on offline");
+          panel->StartOfflineMode();
+        }
+        timedOut = std::chrono::steady_clock::now() - started > kHeadlessBootLimit;
+        return HomeShown() || timedOut;
+      },
+      0);
   return HomeShown();
 }
 

@@ -112,7 +112,9 @@ engine::Routine DatabaseController::CreateBaseRequest(
   auto answer = std::make_shared<std::optional<engine::net::HttpResponse>>();
   http_.Start(std::move(request),
               [answer](const engine::net::HttpResponse& response) { *answer = response; });
-  co_await engine::WaitUntil{[answer] { return answer->has_value(); }};
+  // A named awaiter: GCC 12 frees a temporary one twice.
+  const engine::WaitUntil answered{[answer] { return answer->has_value(); }};
+  co_await answered;
   const engine::net::HttpResponse& response = **answer;
   const ResponseMessage outcome = Resolve(response);
   char timing[32];

@@ -194,11 +194,8 @@ bool VexoManager::IsChallengeJoined() const {
 
 void VexoManager::SendDeviceInfo() {
   if (!platformEnabled_) {
-    // As the Offline choice, a frame later so the boot loader has started listening.
-    StartRoutine([](VexoManager* self) -> engine::Routine {
-      co_await engine::NextFrame{};
-      self->OnDeviceConfig(std::nullopt);
-    }(this));
+    // As the Offline choice, in the next update, when the boot loader has started listening.
+    offlineResultDue_ = true;
     return;
   }
   databaseController->SendInitInfo(
@@ -261,7 +258,9 @@ engine::Routine VexoManager::DoSignIn() {
   if (!isInit || distinctId.empty()) {
     isInit = false;
     SendDeviceInfo();
-    co_await engine::WaitUntil{[this] { return isInit; }};
+    // A named awaiter: GCC 12 frees a temporary one twice.
+    const engine::WaitUntil identified{[this] { return isInit; }};
+    co_await identified;
   }
   if (!ReadToken(keys::kAccessToken).empty()) {
     if (CheckConnectionPanel::Instance) CheckConnectionPanel::Instance->SetUp();
@@ -290,11 +289,15 @@ engine::Routine VexoManager::DoSignIn() {
         onSignedOut.Raise();
       }
     });
-    co_await engine::WaitUntil{[verified] { return *verified; }};
+    // A named awaiter: GCC 12 frees a temporary one twice.
+    const engine::WaitUntil checked{[verified] { return *verified; }};
+    co_await checked;
   } else if (InternetHandler::IsInternetAvailable()) {
     auto answer = std::make_shared<std::optional<bool>>();
     databaseController->VerifyServerStatus([answer](bool ok) { *answer = ok; });
-    co_await engine::WaitUntil{[answer] { return answer->has_value(); }};
+    // A named awaiter: GCC 12 frees a temporary one twice.
+    const engine::WaitUntil statusKnown{[answer] { return answer->has_value(); }};
+    co_await statusKnown;
     if (!**answer) co_return;
   }
   if (!InternetHandler::IsInternetAvailable()) {
@@ -390,6 +393,10 @@ void VexoManager::ResetValidAction() {
 }
 
 void VexoManager::OnUpdate() {
+  if (offlineResultDue_) {
+    offlineResultDue_ = false;
+    OnDeviceConfig(std::nullopt);
+  }
   if (!isInit || !canTrack || gameStatus != GameStatus::Ready) return;
   time -= world().time().deltaTime;
   if (time > 0) return;

@@ -139,6 +139,7 @@ class VexoManager : public engine::Component {
   std::chrono::system_clock::time_point ReadDateTime(std::string_view key);
 
   bool platformEnabled_ = true;
+  bool offlineResultDue_ = false;
   std::string profilePagePath_ = "/webview";
 };
 

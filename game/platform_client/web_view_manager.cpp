@@ -37,7 +37,6 @@ std::optional<std::string> LinkOf(const std::string& msg) {
 void WebViewManager::CreateWebview() {
   engine::device::WebViewOptions options;
   options.transparent = false;
-  options.zoomable = true;
   options.callbacks.onMessage = [this](const engine::device::WebMessage& message) {
     OnReceiveMessage(message);
   };

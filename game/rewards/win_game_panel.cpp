@@ -2,6 +2,7 @@
 
 #include "game/level/game_controller.h"
 #include "game/level/level_manager.h"
+#include "game/platform_client/vexo_manager.h"
 #include "game/progress/pref_info.h"
 #include "game/shared/number_text.h"
 #include "game/shell/controller.h"
@@ -51,6 +52,8 @@ void WinGamePanel::SetUp(int level, int stars, int coins) {
     if (listStars[i]) listStars[i]->SetActive(static_cast<int>(i) < star);
   }
   Active();
+  // Any platform popup shows over the panel.
+  if (VexoManager::Instance) VexoManager::Instance->CheckAndShowPushNotification();
 }
 
 void WinGamePanel::OnClickNextLevel() {

@@ -1,6 +1,7 @@
 #pragma once
 // The title screen the player returns to from everywhere. Its back key does nothing.
 
+#include "game/platform_client/vexo_manager.h"
 #include "game/shell/scene.h"
 
 namespace game {
@@ -18,6 +19,11 @@ class HomeController : public Scene {
     if (Instance == this) Instance = nullptr;
   }
   void OnBack() override {}
+  // Every showing may poll the reward platform for a notification.
+  void OnEnabled() override {
+    Scene::OnEnabled();
+    if (VexoManager::Instance) VexoManager::Instance->CheckNewNoti();
+  }
   void SetUp() { Active(); }
   void Active() { gameObject().SetActive(true); }
   void Deactive() { gameObject().SetActive(false); }
