@@ -41,6 +41,8 @@ void WebViewManager::CreateWebview() {
     OnReceiveMessage(message);
   };
   options.callbacks.onError = [this](const std::string& text) { OnPageError(text); };
+  // The real view has the keyboard while it is shown: its Escape is the game's back key.
+  options.callbacks.onBackKey = [this] { OnBackKey(); };
   options.callbacks.onHttpError = [](const std::string& text) {
     Logger::Log("CallOnHTTPERROR[" + text + "]");
   };
@@ -203,12 +205,15 @@ void WebViewManager::HandleMessage(const std::string& msg) {
 
 void WebViewManager::OnUpdate() {
   PlatformWebViews().Pump();
-  if (world().input().GetBackKeyDown() && shown()) {
-    if (webViewObject->CanGoBack()) {
-      webViewObject->GoBack();
-    } else {
-      HideWebView();
-    }
+  if (world().input().GetBackKeyDown()) OnBackKey();
+}
+
+void WebViewManager::OnBackKey() {
+  if (!shown()) return;
+  if (webViewObject->CanGoBack()) {
+    webViewObject->GoBack();
+  } else {
+    HideWebView();
   }
 }
 

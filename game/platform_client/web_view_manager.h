@@ -46,6 +46,8 @@ class WebViewManager : public engine::Component {
  private:
   void HandleMessage(const std::string& msg);
   void OnPageError(const std::string& text);
+  // With history the page goes back, else the view closes; nothing while it is hidden.
+  void OnBackKey();
   void FreezeGame(bool frozen);
   void PauseAudio(bool paused);
   void PlaceView();

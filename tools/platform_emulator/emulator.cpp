@@ -291,20 +291,21 @@ bool Emulator::ApplyFault(const httplib::Request& req, httplib::Response& res) {
 void Emulator::Route() {
   httplib::Server& s = *server_;
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    {
-      std::lock_guard lock(mutex_);
+    return ApplyFault(req, res) ? httplib::Server::HandlerResponse::Handled
+                                : httplib::Server::HandlerResponse::Unhandled;
+  });
+  // Requests are recorded once their body has been read, before the answer goes out.
+  s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (!req.path.starts_with("/emulator/")) {
       RecordedRequest record{req.method, req.path, {}, req.body};
       for (const auto& [name, value] : req.headers) {
         std::string lower = name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         record.headers[lower] = value;
       }
-      if (!req.path.starts_with("/emulator/")) requests_.push_back(std::move(record));
+      std::lock_guard lock(mutex_);
+      requests_.push_back(std::move(record));
     }
-    return ApplyFault(req, res) ? httplib::Server::HandlerResponse::Handled
-                                : httplib::Server::HandlerResponse::Unhandled;
-  });
-  s.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
     if (res.has_header("X-Emulator-Drop-Status")) {
       res.headers.erase("X-Emulator-Drop-Status");
       return;
