@@ -89,10 +89,11 @@ struct PlatformDevicesForRun {
 
 // The boot scene until the home screen's first frame. A headless run has no one to choose at
 // the connection panel: it goes on offline.
-bool Boot(engine::Host& host, engine::World& world, engine::Renderer& renderer) {
+bool Boot(engine::Host& host, engine::World& world, engine::Renderer& renderer,
+          std::uint64_t& frames) {
   const auto started = std::chrono::steady_clock::now();
   bool timedOut = false;
-  host.RunBoot(
+  frames = host.RunBoot(
       world, renderer,
       [&] {
         if (host.windowed()) return HomeShown();
@@ -165,7 +166,7 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
     result.error = std::string("the boot scene cannot be loaded: ") + loadError.what();
     return false;
   }
-  if (!Boot(*host, world, renderer)) {
+  if (!Boot(*host, world, renderer, result.bootFrames)) {
     if (host->windowed()) return true;  // the window was closed during the boot
     result.error = "the boot did not reach the home screen";
     return false;

@@ -20,6 +20,7 @@ struct SessionResult {
   double levelTime = 0;
   // Wall time from the process start to the first frame of the home screen.
   double bootMs = 0;
+  std::uint64_t bootFrames = 0;
   // Set when the run could not happen; `noDisplay` when only the window was missing.
   std::string error;
   bool noDisplay = false;
