@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"Valid", [](auto&, auto&) {}, true, false},
         VerifyCase{"ExpiredThenRefreshed", [](auto& e, auto&) { e.ExpireAccessTokens(); }, true,
                    true},
-        // The spec took any other refusal for a valid token; it is not one.
+        // Any refusal but the refresh code means the token is not valid.
         VerifyCase{"RefusedWithAnotherCode",
                    [](auto&, auto&) {
                      game::VexoManager::Instance->loginData->accessToken = "at-unknown";

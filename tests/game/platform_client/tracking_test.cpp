@@ -49,8 +49,11 @@ TEST_F(PlatformTest, PlayEventsFollowTheSessionAndIdleEventsTheGameClock) {
   // Back from the background: "RETURNING" with the count unchanged; a later session says
   // "PLAYING" and End is sent again.
   world->NotifyApplicationResume();
+  // Events that overlap may arrive in either order: each is let through before the next.
+  Settle();
   manager().StartSession();
   manager().RegisterValidAction(game::ActionType::Play);
+  Settle();
   manager().SendTrackEvent(game::ActionType::End);
   Settle();
   EXPECT_EQ(Actions(*emulator),
