@@ -102,7 +102,7 @@ class WebKitView final : public WebView {
   WebViewEvents& events() { return events_; }
 
   void SetMargins(const WebViewMargins& margins) override {
-    margins_ = margins;
+    margins_ = WithoutNegativeMargins(margins);
     Place();
   }
   WebViewMargins margins() const override { return margins_; }
@@ -133,6 +133,13 @@ class WebKitView final : public WebView {
 
   void Load(const std::string& address) override {
     BeginLoad();
+    if (!IsLoadableWebPage(address)) {
+      done_ = true;
+      events_.Push([this, address] {
+        if (options_.callbacks.onError) options_.callbacks.onError(address + ": " + kNotAWebPage);
+      });
+      return;
+    }
     headerOrigin_ = WebOrigin(address);
     WebKitURIRequest* request = webkit_uri_request_new(address.c_str());
     SoupMessageHeaders* sent = webkit_uri_request_get_http_headers(request);
@@ -195,8 +202,9 @@ class WebKitView final : public WebView {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     gchar* text =
         jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
-    // The origin is the view's own record of its top-level page, read as the message arrives.
-    WebMessage message{Text(text), WebOrigin(view->address())};
+    // The origin of the page the view last committed to, not of its current address: that one
+    // already names a page being loaded while the old page still runs and may post.
+    WebMessage message{Text(text), view->committedOrigin_};
     g_free(text);
     view->events_.Push([view, message] {
       if (view->options_.callbacks.onMessage) view->options_.callbacks.onMessage(message);
@@ -215,6 +223,7 @@ class WebKitView final : public WebView {
         });
         break;
       case WEBKIT_LOAD_COMMITTED: {
+        view->committedOrigin_ = WebOrigin(address);
         WebKitWebResource* page = webkit_web_view_get_main_resource(view->view_);
         WebKitURIResponse* response = page ? webkit_web_resource_get_response(page) : nullptr;
         const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
@@ -304,6 +313,7 @@ class WebKitView final : public WebView {
   bool visible_ = false;
   std::vector<std::pair<std::string, std::string>> headers_;
   std::string headerOrigin_;
+  std::string committedOrigin_;  // of the page now shown
   bool started_ = false;
   bool done_ = false;
   bool failed_ = false;
