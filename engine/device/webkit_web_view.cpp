@@ -132,8 +132,10 @@ class WebKitView final : public WebView {
   }
 
   void Load(const std::string& address) override {
-    BeginLoad();
+    Request();
     if (!IsLoadableWebPage(address)) {
+      // Whatever was loading stops; its late events are ignored like those of any abandoned load.
+      webkit_web_view_stop_loading(view_);
       done_ = true;
       events_.Push([this, address] {
         if (options_.callbacks.onError) options_.callbacks.onError(address + ": " + kNotAWebPage);
@@ -155,6 +157,7 @@ class WebKitView final : public WebView {
   int progress() const override {
     if (!started_) return 0;
     if (done_) return 100;
+    if (awaitingStart_) return 0;
     return std::min(99, static_cast<int>(webkit_web_view_get_estimated_load_progress(view_) * 100));
   }
   std::string address() const override { return Text(webkit_web_view_get_uri(view_)); }
@@ -166,16 +169,19 @@ class WebKitView final : public WebView {
   bool CanGoBack() const override { return webkit_web_view_can_go_back(view_); }
   void GoBack() override {
     if (!CanGoBack()) return;
-    BeginLoad();
+    Request();
     headerOrigin_.clear();
     webkit_web_view_go_back(view_);
   }
 
  private:
-  void BeginLoad() {
+  // A load asked for by the game: until WebKit reports it started, load ends and failures
+  // belong to the load it abandons and are not reported.
+  void Request() {
     started_ = true;
     done_ = false;
     failed_ = false;
+    awaitingStart_ = true;
   }
 
   void Place() {
@@ -217,7 +223,10 @@ class WebKitView final : public WebView {
     const WebViewCallbacks& callbacks = view->options_.callbacks;
     switch (event) {
       case WEBKIT_LOAD_STARTED:
-        view->BeginLoad();
+        view->started_ = true;
+        view->done_ = false;
+        view->failed_ = false;
+        view->awaitingStart_ = false;
         view->events_.Push([&callbacks, address] {
           if (callbacks.onStarted) callbacks.onStarted(address);
         });
@@ -227,7 +236,7 @@ class WebKitView final : public WebView {
         WebKitWebResource* page = webkit_web_view_get_main_resource(view->view_);
         WebKitURIResponse* response = page ? webkit_web_resource_get_response(page) : nullptr;
         const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
-        if (status >= 400) {
+        if (status >= 400 && !view->awaitingStart_) {
           view->events_.Push([&callbacks, status, address] {
             if (callbacks.onHttpError)
               callbacks.onHttpError(std::to_string(status) + " " + address);
@@ -236,6 +245,7 @@ class WebKitView final : public WebView {
         break;
       }
       case WEBKIT_LOAD_FINISHED:
+        if (view->awaitingStart_) break;
         view->done_ = true;
         if (!view->failed_) {
           view->events_.Push([&callbacks, address] {
@@ -251,16 +261,19 @@ class WebKitView final : public WebView {
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingAddress,
                                GError* error, gpointer self) {
     auto* view = static_cast<WebKitView*>(self);
+    // TRUE: WebKit shows no error page of its own (its load would be reported as a page loaded);
+    // the game shows its own panel.
+    if (view->awaitingStart_) return TRUE;
     view->failed_ = true;
     view->done_ = true;
     // A load abandoned for a newer one is not a fault of the page.
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return TRUE;
     const std::string what = Text(failingAddress) + ": " + Text(error ? error->message : nullptr);
     const WebViewCallbacks& callbacks = view->options_.callbacks;
     view->events_.Push([&callbacks, what] {
       if (callbacks.onError) callbacks.onError(what);
     });
-    return FALSE;
+    return TRUE;
   }
 
   // The headers given to Load go to that address's origin only: a redirect elsewhere is
@@ -317,6 +330,7 @@ class WebKitView final : public WebView {
   bool started_ = false;
   bool done_ = false;
   bool failed_ = false;
+  bool awaitingStart_ = false;
 };
 
 class WebKitBackend final : public WebViewBackend {

@@ -148,7 +148,7 @@ TEST_F(WebKitWebViewTest, ARedirectToAnotherOriginLoadsThereWithoutTheHeaders) {
   Open();
   view_->AddHeader("distinct_id", "device-1");
   view_->Load(platform_.Url("/away"));
-  ASSERT_TRUE(WaitForMessages(1));
+  ASSERT_TRUE(WaitForMessages(1)) << ::testing::PrintToString(lines_);
   EXPECT_EQ(messages_[0].origin, foreign.origin());
   EXPECT_EQ(view_->address(), foreign.Url("/landing"));
   const auto landing = foreign.requestsFor("/landing");
@@ -184,14 +184,23 @@ TEST_F(WebKitWebViewTest, HttpAndNetworkErrorsAreReported) {
   view_->Load(refused);
   ASSERT_TRUE(WaitFor("error "));
   EXPECT_TRUE(Has("error " + refused + ": ")) << lines_.back();
-  EXPECT_FALSE(Has("loaded ")) << "a failed page never counts as loaded";
   EXPECT_EQ(view_->progress(), 100);
 
-  lines_.clear();
   view_->Load("file:///etc/passwd");
-  ASSERT_TRUE(WaitFor("error "));
+  ASSERT_TRUE(WaitFor("error file:"));
   EXPECT_EQ(lines_.back(),
             std::string("error file:///etc/passwd: ") + engine::device::kNotAWebPage);
+
+  // Whatever the failures still raise arrives before a later page ends loading: WebKit shows no
+  // error page of its own, which would be reported as a page loaded.
+  platform_.Page("/after", "<html>after</html>");
+  view_->Load(platform_.Url("/after"));
+  ASSERT_TRUE(WaitFor("loaded "));
+  for (const std::string& line : lines_) {
+    if (line.rfind("loaded ", 0) == 0) {
+      EXPECT_EQ(line, "loaded " + platform_.Url("/after"));
+    }
+  }
 }
 
 TEST_F(WebKitWebViewTest, GoesBackInThePageHistoryAndShowsAndHides) {
