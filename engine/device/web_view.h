@@ -24,7 +24,8 @@
 // (stand_in_web_view.h).
 //
 // Custom headers go only with the address given to Load(): a redirect or link that leaves that
-// address's origin is followed without them.
+// address's origin is followed without them (a redirect elsewhere begins a fresh load, so
+// onStarted is raised again for its target).
 
 #include <functional>
 #include <memory>

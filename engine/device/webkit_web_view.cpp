@@ -292,8 +292,11 @@ class WebKitView final : public WebView {
     if (WebOrigin(target) == view->headerOrigin_) return FALSE;
     view->headerOrigin_.clear();
     if (!webkit_navigation_action_is_redirect(action)) return FALSE;
+    // The interrupted load's failure and end are the abandoned load's; the fresh one starts
+    // from Pump, outside WebKit's signal.
     webkit_policy_decision_ignore(decision);
-    webkit_web_view_load_uri(webView, target.c_str());
+    view->Request();
+    view->events_.Push([webView, target] { webkit_web_view_load_uri(webView, target.c_str()); });
     return TRUE;
   }
 

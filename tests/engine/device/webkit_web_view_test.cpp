@@ -151,6 +151,11 @@ TEST_F(WebKitWebViewTest, ARedirectToAnotherOriginLoadsThereWithoutTheHeaders) {
   ASSERT_TRUE(WaitForMessages(1)) << ::testing::PrintToString(lines_);
   EXPECT_EQ(messages_[0].origin, foreign.origin());
   EXPECT_EQ(view_->address(), foreign.Url("/landing"));
+  ASSERT_TRUE(WaitFor("loaded "));
+  EXPECT_EQ(lines_, (std::vector<std::string>{"started " + platform_.Url("/away"),
+                                              "started " + foreign.Url("/landing"),
+                                              "loaded " + foreign.Url("/landing")}))
+      << "the interrupted redirect is no page error";
   const auto landing = foreign.requestsFor("/landing");
   ASSERT_FALSE(landing.empty());
   for (const auto& request : landing) EXPECT_FALSE(request.Has("distinct_id"));
