@@ -28,6 +28,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/pause_stack.h"
 #include "engine/core/routine.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
@@ -85,6 +86,9 @@ class World {
   void RunFrame(double realDeltaSeconds);
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  // The only writer of time().timeScale: push a hold to stop game time.
+  PauseStack& pauses() { return pauses_; }
+  const PauseStack& pauses() const { return pauses_; }
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
   Input& input() { return input_; }
@@ -121,6 +125,7 @@ class World {
   void CarryOutDestroys();
 
   Time time_;
+  PauseStack pauses_{time_};
   Screen screen_;
   Input input_;
   RoutineScheduler routines_;

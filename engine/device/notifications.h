@@ -4,12 +4,14 @@
 // The real backend posts through libnotify to the desktop's notification server
 // (org.freedesktop.Notifications on the session bus). D-Bus calls can wait on the server, so
 // libnotify runs on a worker thread of its own (with its own GLib main context): Post() and the
-// others only queue and return at once, and the frame loop never waits. The stand-in
+// others only queue and return at once, and the frame loop never waits. Destroying it
+// delivers what is queued first (each D-Bus call gives up after 25 s). The stand-in
 // (recording_notifications.h) records what would have been shown.
 //
 // How channel and notification properties map onto the desktop (which has no channels):
 //   application name   -> app_name of every notification
-//   title, text        -> summary, body (the body is shown whole: big-text style is the default)
+//   title, text        -> summary, body (the body is shown whole: big-text style is the default;
+//                         escaped for servers that read markup, so it shows as written)
 //   smallIcon          -> app_icon (an icon name or an absolute file path)
 //   largeIcon          -> the "image-path" hint
 //   channel importance -> urgency (Low: low, Default and High: normal; bypassing do-not-disturb:

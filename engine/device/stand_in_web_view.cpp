@@ -81,7 +81,9 @@ class StandInView final : public StandInWebView {
   }
 
   // --- WebView
-  void SetMargins(const WebViewMargins& margins) override { margins_ = margins; }
+  void SetMargins(const WebViewMargins& margins) override {
+    margins_ = WithoutNegativeMargins(margins);
+  }
   WebViewMargins margins() const override { return margins_; }
   void SetGameFrame(const GameFramePlacement&) override {}
   void SetTextZoom(int percent) override { textZoom_ = percent; }
@@ -176,10 +178,10 @@ class StandInView final : public StandInWebView {
     events_.Push([this, address] {
       if (options_.callbacks.onStarted) options_.callbacks.onStarted(address);
     });
-    if (address == "about:blank") {
+    if (!IsLoadableWebPage(address)) {
+      events_.Push([this] { Fail(kNotAWebPage); });
+    } else if (address == "about:blank") {
       events_.Push([this] { FinishLoaded(); });
-    } else if (WebOrigin(address).empty()) {
-      events_.Push([this] { Fail("only http and https pages are loaded here"); });
     } else if (state_->fetchPages) {
       StartTransfer();
     }

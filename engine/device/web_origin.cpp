@@ -62,4 +62,8 @@ std::string WebOrigin(std::string_view address) {
   return origin;
 }
 
+bool IsLoadableWebPage(std::string_view address) {
+  return address == "about:blank" || !WebOrigin(address).empty();
+}
+
 }  // namespace engine::device

@@ -13,4 +13,9 @@ namespace engine::device {
 // have no origin another page may share.
 std::string WebOrigin(std::string_view address);
 
+// What a web view loads: absolute http and https addresses with a host, and "about:blank".
+bool IsLoadableWebPage(std::string_view address);
+// Why a view refuses any other address (its onError text after "<address>: ").
+inline constexpr const char* kNotAWebPage = "only http and https pages are loaded";
+
 }  // namespace engine::device

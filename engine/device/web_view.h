@@ -17,13 +17,15 @@
 // placed over the game's frame (SetGameFrame), inset by the margins. Pages reach the game through
 // the bridge object the view installs in every top-level page before its scripts run:
 //   window.inkfallBridge.call(message)      // message: a text (objects are sent as JSON text)
-// Each message arrives with the origin of the view's top-level page when it arrived, taken from
-// the view itself, never from the page: a message from any frame of a page counts as that
-// page's. The stand-in loads pages over HTTP (libcurl) without running them; its test hooks
-// deliver messages and page events (stand_in_web_view.h).
+// Each message arrives with the origin of the top-level page the view shows (the one it last
+// committed to, so a page that has started leaving still speaks as itself), taken from the view,
+// never from the page: a message from any frame of a page counts as that page's. The stand-in loads
+// pages over HTTP (libcurl) without running them; its test hooks deliver messages and page events
+// (stand_in_web_view.h).
 //
 // Custom headers go only with the address given to Load(): a redirect or link that leaves that
-// address's origin is followed without them.
+// address's origin is followed without them (a redirect elsewhere begins a fresh load, so
+// onStarted is raised again for its target).
 
 #include <functional>
 #include <memory>
@@ -40,8 +42,8 @@ inline constexpr const char* kWebBridgeChannel = "inkfallBridge";
 
 struct WebMessage {
   std::string text;
-  // WebOrigin() of the view's top-level page when the message arrived ("" for a page without
-  // one, such as about:blank or file:).
+  // WebOrigin() of the top-level page shown when the message arrived ("" for a page without
+  // one, such as about:blank, or before any page was shown).
   std::string origin;
 };
 
@@ -68,13 +70,18 @@ struct WebViewOptions {
   std::string userAgent;     // empty: the view's default user agent
 };
 
-// Insets from the edges of the game's frame, in frame pixels (those of the engine's screen).
+// Insets from the edges of the game's frame, in frame pixels (those of the engine's screen);
+// negative ones count as 0.
 struct WebViewMargins {
   int left = 0;
   int top = 0;
   int right = 0;
   int bottom = 0;
 };
+inline WebViewMargins WithoutNegativeMargins(const WebViewMargins& m) {
+  return {m.left < 0 ? 0 : m.left, m.top < 0 ? 0 : m.top, m.right < 0 ? 0 : m.right,
+          m.bottom < 0 ? 0 : m.bottom};
+}
 
 // Where the game's frame lies on the desktop (window system coordinates, the top-left corner
 // of the frame and its size) and its size in frame pixels, so margins scale with the window.
@@ -106,7 +113,8 @@ class WebView {
   // Request headers sent with the next Load() (and only to that address's origin).
   virtual void ClearHeaders() = 0;
   virtual void AddHeader(const std::string& name, const std::string& value) = 0;
-  // Starts loading the address and returns at once; a load under way is abandoned.
+  // Starts loading the address and returns at once; a load under way is abandoned. Only
+  // IsLoadableWebPage() addresses load: any other (file:, javascript:, ...) ends in onError.
   virtual void Load(const std::string& address) = 0;
   // Load progress of the top-level page, 0 to 100 (100 once loaded or failed; 0 before any load).
   virtual int progress() const = 0;

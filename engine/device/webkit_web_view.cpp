@@ -102,7 +102,7 @@ class WebKitView final : public WebView {
   WebViewEvents& events() { return events_; }
 
   void SetMargins(const WebViewMargins& margins) override {
-    margins_ = margins;
+    margins_ = WithoutNegativeMargins(margins);
     Place();
   }
   WebViewMargins margins() const override { return margins_; }
@@ -132,7 +132,16 @@ class WebKitView final : public WebView {
   }
 
   void Load(const std::string& address) override {
-    BeginLoad();
+    Request();
+    if (!IsLoadableWebPage(address)) {
+      // Whatever was loading stops; its late events are ignored like those of any abandoned load.
+      webkit_web_view_stop_loading(view_);
+      done_ = true;
+      events_.Push([this, address] {
+        if (options_.callbacks.onError) options_.callbacks.onError(address + ": " + kNotAWebPage);
+      });
+      return;
+    }
     headerOrigin_ = WebOrigin(address);
     WebKitURIRequest* request = webkit_uri_request_new(address.c_str());
     SoupMessageHeaders* sent = webkit_uri_request_get_http_headers(request);
@@ -148,6 +157,7 @@ class WebKitView final : public WebView {
   int progress() const override {
     if (!started_) return 0;
     if (done_) return 100;
+    if (awaitingStart_) return 0;
     return std::min(99, static_cast<int>(webkit_web_view_get_estimated_load_progress(view_) * 100));
   }
   std::string address() const override { return Text(webkit_web_view_get_uri(view_)); }
@@ -159,16 +169,19 @@ class WebKitView final : public WebView {
   bool CanGoBack() const override { return webkit_web_view_can_go_back(view_); }
   void GoBack() override {
     if (!CanGoBack()) return;
-    BeginLoad();
+    Request();
     headerOrigin_.clear();
     webkit_web_view_go_back(view_);
   }
 
  private:
-  void BeginLoad() {
+  // A load asked for by the game: until WebKit reports it started, load ends and failures
+  // belong to the load it abandons and are not reported.
+  void Request() {
     started_ = true;
     done_ = false;
     failed_ = false;
+    awaitingStart_ = true;
   }
 
   void Place() {
@@ -195,8 +208,9 @@ class WebKitView final : public WebView {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     gchar* text =
         jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
-    // The origin is the view's own record of its top-level page, read as the message arrives.
-    WebMessage message{Text(text), WebOrigin(view->address())};
+    // The origin of the page the view last committed to, not of its current address: that one
+    // already names a page being loaded while the old page still runs and may post.
+    WebMessage message{Text(text), view->committedOrigin_};
     g_free(text);
     view->events_.Push([view, message] {
       if (view->options_.callbacks.onMessage) view->options_.callbacks.onMessage(message);
@@ -209,16 +223,20 @@ class WebKitView final : public WebView {
     const WebViewCallbacks& callbacks = view->options_.callbacks;
     switch (event) {
       case WEBKIT_LOAD_STARTED:
-        view->BeginLoad();
+        view->started_ = true;
+        view->done_ = false;
+        view->failed_ = false;
+        view->awaitingStart_ = false;
         view->events_.Push([&callbacks, address] {
           if (callbacks.onStarted) callbacks.onStarted(address);
         });
         break;
       case WEBKIT_LOAD_COMMITTED: {
+        view->committedOrigin_ = WebOrigin(address);
         WebKitWebResource* page = webkit_web_view_get_main_resource(view->view_);
         WebKitURIResponse* response = page ? webkit_web_resource_get_response(page) : nullptr;
         const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
-        if (status >= 400) {
+        if (status >= 400 && !view->awaitingStart_) {
           view->events_.Push([&callbacks, status, address] {
             if (callbacks.onHttpError)
               callbacks.onHttpError(std::to_string(status) + " " + address);
@@ -227,6 +245,7 @@ class WebKitView final : public WebView {
         break;
       }
       case WEBKIT_LOAD_FINISHED:
+        if (view->awaitingStart_) break;
         view->done_ = true;
         if (!view->failed_) {
           view->events_.Push([&callbacks, address] {
@@ -242,16 +261,19 @@ class WebKitView final : public WebView {
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingAddress,
                                GError* error, gpointer self) {
     auto* view = static_cast<WebKitView*>(self);
+    // TRUE: WebKit shows no error page of its own (its load would be reported as a page loaded);
+    // the game shows its own panel.
+    if (view->awaitingStart_) return TRUE;
     view->failed_ = true;
     view->done_ = true;
     // A load abandoned for a newer one is not a fault of the page.
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return TRUE;
     const std::string what = Text(failingAddress) + ": " + Text(error ? error->message : nullptr);
     const WebViewCallbacks& callbacks = view->options_.callbacks;
     view->events_.Push([&callbacks, what] {
       if (callbacks.onError) callbacks.onError(what);
     });
-    return FALSE;
+    return TRUE;
   }
 
   // The headers given to Load go to that address's origin only: a redirect elsewhere is
@@ -270,8 +292,11 @@ class WebKitView final : public WebView {
     if (WebOrigin(target) == view->headerOrigin_) return FALSE;
     view->headerOrigin_.clear();
     if (!webkit_navigation_action_is_redirect(action)) return FALSE;
+    // The interrupted load's failure and end are the abandoned load's; the fresh one starts
+    // from Pump, outside WebKit's signal.
     webkit_policy_decision_ignore(decision);
-    webkit_web_view_load_uri(webView, target.c_str());
+    view->Request();
+    view->events_.Push([webView, target] { webkit_web_view_load_uri(webView, target.c_str()); });
     return TRUE;
   }
 
@@ -304,9 +329,11 @@ class WebKitView final : public WebView {
   bool visible_ = false;
   std::vector<std::pair<std::string, std::string>> headers_;
   std::string headerOrigin_;
+  std::string committedOrigin_;  // of the page now shown
   bool started_ = false;
   bool done_ = false;
   bool failed_ = false;
+  bool awaitingStart_ = false;
 };
 
 class WebKitBackend final : public WebViewBackend {

@@ -23,8 +23,9 @@ struct DrawContext {
   const Camera* camera = nullptr;
 };
 
-// Named shader-like properties a Part's code reads or sets on a drawable ("_Color",
-// "_LiquidTex", "_Offset", "_Cutoff").
+// Named shader-like properties that game code sets on a drawable and its renderer reads:
+// "_Offset" scrolls a sprite's art, "_LiquidTex", "_Color" and "_Cutoff" drive the liquid
+// composite.
 struct Material {
   std::map<std::string, Color> colors;
   std::map<std::string, float> floats;

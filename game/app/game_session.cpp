@@ -202,6 +202,8 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
     result.result = run->lastResult;
     result.stars = run->lastResult == LevelResult::Win ? run->lastWinStars : 0;
     result.ink = run->currentInk;
+    result.shapes = run->currentShape;
+    result.timeLeft = run->currentTime;
     result.strokes = run->strokes;
     result.levelTime = world.time().time - run->attemptStartTime;
   }

@@ -14,7 +14,11 @@ namespace game {
 struct SessionResult {
   LevelResult result = LevelResult::None;
   int stars = 0;
+  // Ink modes: ink units left.
   int ink = 0;
+  // RirevEz: strokes counted against the level's allowance and seconds left on the clock.
+  int shapes = 0;
+  float timeLeft = 0;
   int strokes = 0;
   std::uint64_t frames = 0;
   double levelTime = 0;

@@ -13,15 +13,21 @@ namespace {
 constexpr int kFailed = 2;
 
 void PrintReport(const game::GameOptions& options, const game::SessionResult& result) {
-  const nlohmann::json report{{"mode", std::string(game::ModeName(*options.mode))},
-                              {"level", options.level},
-                              {"result", game::ResultName(result.result)},
-                              {"stars", result.stars},
-                              {"ink", result.ink},
-                              {"strokes", result.strokes},
-                              {"frames", result.frames},
-                              {"levelTime", result.levelTime},
-                              {"boot_ms", result.bootMs}};
+  nlohmann::json report{{"mode", std::string(game::ModeName(*options.mode))},
+                        {"level", options.level},
+                        {"result", game::ResultName(result.result)},
+                        {"stars", result.stars},
+                        {"strokes", result.strokes},
+                        {"frames", result.frames},
+                        {"levelTime", result.levelTime},
+                        {"boot_ms", result.bootMs}};
+  // Each mode reports the counter its stars come from.
+  if (*options.mode == game::GameMode::RirevEz) {
+    report["shapes"] = result.shapes;
+    report["timeLeft"] = result.timeLeft;
+  } else {
+    report["ink"] = result.ink;
+  }
   std::printf("%s\n", report.dump().c_str());
 }
 

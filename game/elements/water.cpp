@@ -92,8 +92,10 @@ void CheckTriggerWater::OnUpdate() {
 void CheckTriggerWater::OnFinish() {
   if (end_) return;
   end_ = true;
-  if (EffectManager::Instance) EffectManager::Instance->FireWorkAt(gameObject().position().xy());
-  if (GameController::Instance) GameController::Instance->FinishLevel();
+  // The map's ending decides whether this win counts (a loss may have come first).
+  if (LevelMap* map = GameController::Instance ? GameController::Instance->CurrentMap() : nullptr) {
+    map->Finish(gameObject().position().xy());
+  }
 }
 
 void CheckTriggerWater::RaiseLose() const {

@@ -10,10 +10,13 @@
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/target_joint.h"
+#include "engine/ui/ui_input.h"
 #include "game/elements/freeze_moving.h"
 #include "game/elements/movers.h"
 #include "game/level/game_controller.h"
+#include "game/level/game_ui.h"
 #include "game/presentation/effect_manager.h"
+#include "game/shell/scene_manager_tarn.h"
 
 namespace game {
 
@@ -112,6 +115,28 @@ void StrokeDrawer::PlacePenAtPointer() {
   if (!run || !run->penObj) return;
   const engine::Vec3 p = PointerPosition();
   run->penObj->SetPosition({p.x, p.y, 0});
+}
+
+void StrokeDrawer::NotePress() {
+  const engine::Input& input = world().input();
+  const std::uint64_t frame = world().time().frameCount;
+  if (!input.GetMouseButtonDown() || pressNotedFrame_ == frame) return;
+  pressNotedFrame_ = frame;
+  const auto* ui = world().GetSystem<engine::UiInput>();
+  pressOnWidget_ = ui && ui->HitTest(input.mousePosition()) != nullptr;
+}
+
+bool StrokeDrawer::InputReachesPlay() {
+  NotePress();
+  if (pressOnWidget_) return false;
+  const GameController* run = GameController::Instance;
+  if (!run || !run->PlayerMayPlay()) return false;
+  const SceneManagerTarn* screens = SceneManagerTarn::Instance;
+  if (screens && !screens->listScene.empty()) {
+    const Scene* top = screens->listScene.back().get();
+    if (top && top != GameUI::Instance) return false;
+  }
+  return true;
 }
 
 void StrokeDrawer::InitStartPoint() {
@@ -396,13 +421,19 @@ int DrawArea::cloneNumber = 0;
 void DrawArea::OnUpdate() {
   FollowFinger();
   if (!drawing) return;
+  if (!InputReachesPlay()) {
+    // Play stopped under a held stroke (a win, a loss, a pause, an overlay): it ends where it
+    // is and costs nothing more.
+    EndDrawing();
+    return;
+  }
   PlacePenAtPointer();
   DrawVisibleLine();
   if (world().input().GetMouseButtonUp()) EndDrawing();
 }
 
 void DrawArea::OnPointerOver() {
-  if (drawing || !world().input().GetMouseButton()) return;
+  if (drawing || !world().input().GetMouseButton() || !InputReachesPlay()) return;
   drawing = true;
   InitStartPoint();
 }

@@ -88,6 +88,11 @@ class StrokeDrawer : public engine::Component {
   void EndDrawing();
   void CalculatesPrevCenterOfMassAndMass(float width);
 
+  // Whether the pointer may draw now: the attempt is being played, no screen over the HUD is
+  // shown, and the current press did not begin on a widget (a tap on a button is the
+  // button's, never a stroke in the level under it).
+  bool InputReachesPlay();
+
   // The pointer's world position, and the finger's (first touch) world point plus the offset.
   engine::Vec3 PointerPosition() const;
   bool FingerWorldPoint(engine::Vec2& point) const;
@@ -137,6 +142,12 @@ class StrokeDrawer : public engine::Component {
   float CameraZ() const;
 
   engine::Ref<engine::GameObject> _transform;
+
+ private:
+  // Looks at each press as it begins, whichever hook sees it first.
+  void NotePress();
+  bool pressOnWidget_ = false;
+  std::uint64_t pressNotedFrame_ = 0;
 };
 
 class DrawArea : public StrokeDrawer {

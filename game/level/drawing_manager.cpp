@@ -12,14 +12,6 @@ namespace game {
 
 int DrawingManager::cloneNumber = 0;
 
-namespace {
-
-bool InPlay() {
-  return GameController::Instance && GameController::Instance->isIngame;
-}
-
-}  // namespace
-
 void DrawingManager::OnStart() {
   StrokeDrawer::OnStart();
   posCount = 0;
@@ -29,7 +21,7 @@ void DrawingManager::OnStart() {
 }
 
 void DrawingManager::OnFixedUpdate() {
-  if (!InPlay()) return;
+  if (!InputReachesPlay()) return;
   FollowFinger();
   if (drawing) PlacePenAtPointer();
 }
@@ -45,7 +37,10 @@ engine::Collider* DrawingManager::PointTest(engine::Vec2 point) const {
 }
 
 void DrawingManager::OnUpdate() {
-  if (!InPlay()) return;
+  if (!InputReachesPlay()) {
+    if (drawing) EndDrawing();
+    return;
+  }
   const engine::Input& input = world().input();
   if (overlapHandling == overlapHandlingChoices::Cut_After_Collision) {
     hit = PointTest(PointerPosition().xy());

@@ -16,6 +16,7 @@
 #include "game/progress/pref_info.h"
 #include "game/rewards/win_game_panel.h"
 #include "game/services/master_control.h"
+#include "game/shared/pause_reasons.h"
 #include "game/shell/controller.h"
 #include "game/shell/pause_panel.h"
 
@@ -70,6 +71,34 @@ int GameController::StarsForRirevEz(float timeLeft, int shapes, int shapesAllowe
   return 1 + (timeLeft > 0 ? 1 : 0) + (shapes <= shapesAllowed ? 1 : 0);
 }
 
+void GameController::SetAttempt(AttemptState state) {
+  attempt = state;
+  isLevelDone = state == AttemptState::Won || state == AttemptState::Lost ||
+                state == AttemptState::Restarting;
+  SyncIngame();
+}
+
+void GameController::SyncIngame() {
+  isIngame = PlayerMayPlay();
+}
+
+bool GameController::PlayerMayPlay() const {
+  if (attempt != AttemptState::Playing) return false;
+  // A designer freeze stops the level's motion, not the player: drawing is how it ends.
+  for (const std::string& reason : world().pauses().reasons()) {
+    if (reason != kDesignerFreeze) return false;
+  }
+  return true;
+}
+
+LevelMap* GameController::CurrentMap() const {
+  return levelManager ? levelManager->selectedLevelMap.get() : nullptr;
+}
+
+void GameController::BeginPlay() {
+  if (attempt == AttemptState::Starting) SetAttempt(AttemptState::Playing);
+}
+
 bool GameController::SetUp(int level, GameMode mode) {
   if (MasterControl::Instance) ++MasterControl::Instance->adsController.countGame;
   if (VexoManager::Instance) VexoManager::Instance->StartSession();
@@ -78,11 +107,13 @@ bool GameController::SetUp(int level, GameMode mode) {
 }
 
 void GameController::Clear() {
-  world().time().timeScale = 1;
+  // Stopping the routines lets go of the win freeze they hold.
   StopAllRoutines();
   SetPenVisible(false);
-  isIngame = false;
-  if (levelManager && levelManager->selectedLevelMap) levelManager->selectedLevelMap->Deactive();
+  SetAttempt(AttemptState::None);
+  isGameOver = false;
+  if (GameUI::Instance) GameUI::Instance->HideAttemptCaptions();
+  if (LevelMap* map = CurrentMap()) map->Deactive();
 }
 
 void GameController::SetPenVisible(bool visible) {
@@ -108,7 +139,6 @@ void GameController::SetPenAnimating(bool animating) {
 
 bool GameController::PrepareLevel(int level, GameMode mode) {
   Clear();
-  isLevelDone = false;
   currentEffect = GameStore().GetInt(keys::kCurrentEffect, 0);
   currentPen = GameStore().GetInt(keys::kCurrentPen, 0);
   ApplyPenSprite();
@@ -154,43 +184,51 @@ bool GameController::PrepareLevel(int level, GameMode mode) {
     case GameMode::GreenColor:
       break;
   }
-  isIngame = false;
+  // The hub's fade-out ends in BeginPlay.
+  SetAttempt(AttemptState::Starting);
   return true;
 }
 
 void GameController::Retry() {
-  world().time().timeScale = 1;
-  isIngame = false;
   StopAllRoutines();
+  SetAttempt(AttemptState::Restarting);
   if (Controller::Instance) Controller::Instance->SetUpNew(currentLevel, currentMode);
 }
 
 void GameController::RestartAfterLose() {
+  if (attempt != AttemptState::Lost) return;
   lastResult = LevelResult::Lose;
   Retry();
 }
 
 void GameController::OnClickReplayBtn() {
-  if (isLevelDone) return;
-  isLevelDone = true;
+  // After a RirevEz game over the level stays on screen; RETRY is the way on.
+  const bool playable = attempt == AttemptState::Playing || attempt == AttemptState::Starting;
+  if (!playable && !isGameOver) return;
+  isGameOver = false;
   Retry();
   if (MasterControl::Instance) MasterControl::Instance->ShowInterstitialAd(nullptr);
 }
 
 void GameController::OnClickPause() {
-  if (isLevelDone) return;
-  isIngame = false;
-  world().time().timeScale = 0;
-  if (PausePanel::Instance) PausePanel::Instance->SetUp();
+  if (attempt != AttemptState::Playing || !PausePanel::Instance) return;
+  PausePanel::Instance->SetUp();
+  SyncIngame();
 }
 
 void GameController::OnSkipLevel() {
+  const bool skippable =
+      attempt == AttemptState::Playing || attempt == AttemptState::Starting || isGameOver;
+  if (!skippable) return;
+  StopAllRoutines();
+  SetAttempt(AttemptState::Restarting);
   PrefInfo::SetCurrentLevel(currentLevel, currentMode);
-  ++currentLevel;
-  Retry();
+  if (Controller::Instance) Controller::Instance->PlayNextLevel(currentLevel, currentMode);
 }
 
 void GameController::CalculateInk(int ver) {
+  // Ink is spent only on strokes of an attempt in play.
+  if (attempt != AttemptState::Playing) return;
   currentInk -= ver;
   if (currentMode == GameMode::RirevEz) return;
   const float ratio =
@@ -216,14 +254,16 @@ void GameController::ResetTimeAnim() {
 }
 
 void GameController::OnUpdate() {
+  // Overlays (advertisements, the platform's page) come and go without telling the level.
+  SyncIngame();
   if (!penObj || !penObj->activeSelf()) return;
   timeDelayAnim -= world().time().deltaTime;
   if (timeDelayAnim < 0) SetPenAnimating(false);
 }
 
 void GameController::StartCountDown() {
-  if (isCountDown) return;
-  world().time().timeScale = 1;
+  if (isCountDown || attempt != AttemptState::Playing) return;
+  if (LevelMap* map = CurrentMap()) map->LiftDesignerFreeze();
   isCountDown = true;
   if (GameUI::Instance) GameUI::Instance->SetTargetHintAnimation(false);
   StartRoutine(DoCountDown());
@@ -255,16 +295,38 @@ void GameController::OnEndDraw() {
   }
   SetPenVisible(false);
   if (VexoManager::Instance) VexoManager::Instance->RegisterValidAction(ActionType::Play);
-  world().time().timeScale = 1;
+  // A finished stroke sets a level frozen for it going; it never undoes a pause or a win freeze.
+  if (attempt == AttemptState::Playing) {
+    if (LevelMap* map = CurrentMap()) map->LiftDesignerFreeze();
+  }
+}
+
+bool GameController::ClaimEnding(LevelResult outcome) {
+  if (attempt != AttemptState::Starting && attempt != AttemptState::Playing) return false;
+  SetAttempt(outcome == LevelResult::Win ? AttemptState::Won : AttemptState::Lost);
+  return true;
 }
 
 void GameController::FinishLevel() {
-  if (isLevelDone) return;
-  isIngame = false;
-  isLevelDone = true;
+  if (LevelMap* map = CurrentMap()) {
+    map->Finish();
+  } else if (ClaimEnding(LevelResult::Win)) {
+    RunWinFlow();
+  }
+}
+
+namespace {
+
+void VibrateIfSwitchedOn() {
   if (GameStore().GetInt(keys::kVibration, 1) == 1 && MasterControl::Instance) {
     MasterControl::Instance->Vibrate();
   }
+}
+
+}  // namespace
+
+void GameController::RunWinFlow() {
+  VibrateIfSwitchedOn();
   if (currentMode != GameMode::RirevEz && SoundManager::Instance) {
     SoundManager::Instance->PlaySFX(SFX::finishgame, 0.35f);
   }
@@ -293,11 +355,11 @@ engine::Routine GameController::DoWin() {
     if (EffectManager::Instance) EffectManager::Instance->DisplayCompleteTut();
   } else {
     star = StarsForRirevEz(currentTime, currentShape, numberOfShape);
-    world().time().timeScale = 0;
+    engine::PauseStack::Hold freeze = world().pauses().Push(std::string(kWinFreeze));
     if (GameUI::Instance) GameUI::Instance->ShowRirevEzWinEffect();
     RecordWin(star, coinAdd);
     co_await engine::WaitRealSeconds{1.5f};
-    world().time().timeScale = 1;
+    freeze.Release();
     if (EffectManager::Instance) EffectManager::Instance->DisplayCompleteTut();
     gameStar = star;
   }
@@ -317,10 +379,15 @@ engine::Routine GameController::DoWin() {
 }
 
 void GameController::GameOver() {
-  if (isLevelDone) return;
-  if (MasterControl::Instance) MasterControl::Instance->Vibrate();
-  isIngame = false;
-  isLevelDone = true;
+  if (attempt == AttemptState::Starting || attempt == AttemptState::Playing) {
+    // Wired straight to a designer event: lose through the map, whose wait comes back here.
+    if (LevelMap* map = CurrentMap()) map->Lose();
+    return;
+  }
+  if (attempt != AttemptState::Lost || isGameOver) return;
+  isGameOver = true;
+  VibrateIfSwitchedOn();
+  if (GameUI::Instance) GameUI::Instance->ShowGameOverCaption();
   StartRoutine(DoGameOverWait());
 }
 

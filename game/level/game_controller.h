@@ -1,19 +1,27 @@
 #pragma once
 // Runs one level from set-up to its end: loads it, keeps the mode's counters (ink, targets,
 // strokes, the RirevEz clock) and the provisional stars, and runs the win and lose flows.
+//
+// An attempt has one state, owned here (see docs/architecture.md, "The attempt"):
+//
+//   None --PrepareLevel--> Starting --BeginPlay--> Playing --first ending--> Won | Lost
+//   Won --win panel--> None      Lost --restart--> Restarting --PrepareLevel--> Starting
+//   any --Clear (home, a new start)--> None
+//
+// Every ending reaches it through the level map's one idempotent call (LevelMap::EndAttempt),
+// which asks ClaimEnding: the first ending of an attempt wins, any later one is ignored.
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/schema.h"
+#include "game/level/attempt.h"
 #include "game/level/level_manager.h"
 #include "game/shared/game_types.h"
 
 namespace game {
 
-// How the current attempt ended, once its ending flow is through (the win panel opened, the
-// restart began, or the game-over wait ended).
-enum class LevelResult { None, Win, Lose };
+class LevelMap;
 
 class GameController : public engine::Component {
   ENGINE_COMPONENT(GameController)
@@ -44,6 +52,9 @@ class GameController : public engine::Component {
   float timeDelayAnimm = 0.1f;
 
   // --- what the current attempt came to (for reports and replays)
+  AttemptState attempt = AttemptState::None;
+  // RirevEz: the attempt was lost and the level stays on screen until RETRY or home.
+  bool isGameOver = false;
   LevelResult lastResult = LevelResult::None;
   // Strokes finished in this attempt, whatever the mode.
   int strokes = 0;
@@ -71,12 +82,31 @@ class GameController : public engine::Component {
   void OnClickPause();
   void OnSkipLevel();
 
+  // The hub's fade-out is over: the attempt that was starting is now played.
+  void BeginPlay();
+  // Whether the player may draw now: the attempt is being played and nothing over the level
+  // (a dialog, an advertisement, the platform's page) takes the input.
+  bool PlayerMayPlay() const;
+  // Keeps isIngame true exactly while the player may play (after a pause or overlay ends).
+  void SyncIngame();
+  // The level map on screen, or null.
+  LevelMap* CurrentMap() const;
+
   // --- for level maps and elements
+  // The level is won. Goes through the level map's ending, so it counts only as the first
+  // ending of the attempt.
   void FinishLevel();
+  // RirevEz: the lose wait is over; the level stays on screen and RETRY restarts it. Called
+  // while the attempt is played, it loses the attempt through the map first.
   void GameOver();
   void OnGetTargetLevel();
   // A lose routine restarts the level: the attempt ended in a loss.
   void RestartAfterLose();
+  // The level map's ending asks here first: true (and the attempt becomes Won or Lost) only for
+  // the first ending of an attempt that is starting or played.
+  bool ClaimEnding(LevelResult outcome);
+  // After a claimed win: vibration, sound and the win routine.
+  void RunWinFlow();
 
   // --- for the stroke drawing
   void CalculateInk(int ver);
@@ -96,6 +126,10 @@ class GameController : public engine::Component {
   engine::Routine DoWin();
   engine::Routine DoGameOverWait();
   void RecordWin(int star, int& coinAdd);
+  void SetAttempt(AttemptState state);
+  // Goes the way the win panel's next button goes: the next level when it exists and is
+  // open, else home with the coming-soon dialog.
+  void GoToNextLevel();
   void SetPenVisible(bool visible);
   // The equipped pen's picture from the hub's catalogue, and its drawing animation on or off.
   void ApplyPenSprite();

@@ -34,6 +34,7 @@ GameUI* GameUI::Instance = nullptr;
 void GameUI::Describe(engine::TypeBuilder<GameUI>& type) {
   DescribeScene(type);
   type.Field("effectM1", &GameUI::effectM1)
+      .Field("gameOverObj", &GameUI::gameOverObj)
       .Field("levelTmp", &GameUI::levelTmp)
       .Field("timeTmp", &GameUI::timeTmp)
       .Field("shapeTmp", &GameUI::shapeTmp)
@@ -141,7 +142,7 @@ void GameUI::Deactive() {
 void GameUI::ChangeInk(float percent, int star) {
   SetFill(bottleImg.get(), percent);
   SetFill(currentInkImg.get(), percent);
-  SetText(currentInkTmp, std::to_string(static_cast<int>(percent * 100)) + "%");
+  SetText(currentInkTmp, std::to_string(std::lround(percent * 100)) + "%");
   // A lost star is swapped for its faded look and never comes back within the level. A rating
   // that drops from three to one at once fades both.
   const auto fade = [&](std::size_t index) {
@@ -212,6 +213,16 @@ void GameUI::SetTargetHintAnimation(bool on) {
 
 void GameUI::ShowRirevEzWinEffect() {
   if (effectM1) effectM1->SetActive(true);
+}
+
+void GameUI::ShowGameOverCaption() {
+  if (gameOverObj) gameOverObj->SetActive(true);
+}
+
+void GameUI::HideAttemptCaptions() {
+  for (const auto* caption : {&effectM1, &gameOverObj}) {
+    if (*caption) (*caption)->SetActive(false);
+  }
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@ class GameUI : public Scene {
   static GameUI* Instance;
 
   engine::Ref<engine::GameObject> effectM1;
+  // RirevEz: says the attempt is over and RETRY restarts it.
+  engine::Ref<engine::GameObject> gameOverObj;
   engine::Ref<engine::Label> levelTmp;
   engine::Ref<engine::Label> timeTmp;
   engine::Ref<engine::Label> shapeTmp;
@@ -77,6 +79,9 @@ class GameUI : public Scene {
   void SetClock(float fraction);
   void SetTargetHintAnimation(bool on);
   void ShowRirevEzWinEffect();
+  void ShowGameOverCaption();
+  // The win and game-over captions belong to one attempt and go with it.
+  void HideAttemptCaptions();
 
  private:
   void OpenInkPanel(engine::Image* bar, engine::Label* label,

@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "game/level/game_controller.h"
 #include "game/presentation/effect_manager.h"
+#include "game/shared/pause_reasons.h"
 
 namespace game {
 
@@ -25,16 +26,21 @@ void LevelMap::Init() {
 }
 
 void LevelMap::Finish() {
-  MarkFinished();
+  if (EndAttempt(LevelResult::Win) && GameController::Instance) {
+    GameController::Instance->RunWinFlow();
+  }
 }
 
 void LevelMap::Lose() {
-  MarkFinished();
+  EndAttempt(LevelResult::Lose);
 }
 
-bool LevelMap::MarkFinished() {
+bool LevelMap::EndAttempt(LevelResult outcome) {
   if (isFinished) return false;
+  GameController* run = GameController::Instance;
+  if (run && !run->ClaimEnding(outcome)) return false;
   isFinished = true;
+  designerFreeze_.Release();
   return true;
 }
 
@@ -60,13 +66,14 @@ void LevelMap::Active() {
   gameObject().SetActive(true);
 }
 void LevelMap::Deactive() {
+  designerFreeze_.Release();
   gameObject().SetActive(false);
 }
 
 void LevelMap::Finish(engine::Vec2 pos) {
-  if (!MarkFinished()) return;
+  if (!EndAttempt(LevelResult::Win)) return;
   if (EffectManager::Instance) EffectManager::Instance->FireWorkAt(pos);
-  if (GameController::Instance) GameController::Instance->FinishLevel();
+  if (GameController::Instance) GameController::Instance->RunWinFlow();
 }
 
 void LevelMap::TakeTemplate() {
@@ -124,9 +131,9 @@ void LevelMap::SetActive() {
 }
 
 engine::Routine LevelMap::DoFreeze() {
-  world().time().timeScale = 0;
+  designerFreeze_ = world().pauses().Push(std::string(kDesignerFreeze));
   co_await engine::WaitRealSeconds{0.4f};
-  world().time().timeScale = 1;
+  designerFreeze_.Release();
 }
 
 }  // namespace game

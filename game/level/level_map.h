@@ -7,7 +7,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/pause_stack.h"
 #include "engine/core/schema.h"
+#include "game/level/attempt.h"
 
 namespace game {
 
@@ -47,9 +49,9 @@ class LevelMap : public engine::Component {
   virtual void Init();
   virtual void AfterInit() {}
   virtual void Check() {}
-  // The level is won; later calls are ignored. The base only marks the map finished.
+  // The level is won: the first ending of the attempt runs the win flow, later ones are ignored.
   virtual void Finish();
-  // The level is lost; later calls are ignored. The base only marks the map finished.
+  // The level is lost: the first ending of the attempt runs the mode's lose routine.
   virtual void Lose();
   virtual void SetUp(int level);
   virtual void Show();
@@ -66,8 +68,9 @@ class LevelMap : public engine::Component {
   void DestroyCoin() { canPlaySFX = false; }
   void ResetPlaySFX() { canPlaySFX = true; }
   void OnClean() { cleaning = true; }
-  // Freezes the game for 0.4 s of real time.
+  // Freezes the game for 0.4 s of real time (a designer freeze; a finished stroke lifts it).
   void SetActive();
+  void LiftDesignerFreeze() { designerFreeze_.Release(); }
 
   bool canPlaySfx() const { return canPlaySFX; }
   bool attached() const { return isAttached; }
@@ -75,8 +78,9 @@ class LevelMap : public engine::Component {
  protected:
   // The start of every playable mode's level: fresh copy, not finished, shown.
   void SetUpFreshCopy(int levelNumber);
-  // Marks the map finished; false when it already was.
-  bool MarkFinished();
+  // The one way an attempt ends: true for its first ending (the map is then finished and the
+  // level run has taken the outcome), false for every later one.
+  bool EndAttempt(LevelResult outcome);
 
   bool isAttached = false;
   bool canPlaySFX = true;
@@ -90,6 +94,7 @@ class LevelMap : public engine::Component {
 
   int t = 0;
   bool cleaning = false;
+  engine::PauseStack::Hold designerFreeze_;
 };
 
 }  // namespace game

@@ -6,30 +6,28 @@
 namespace game {
 
 void InkLevelMap::Finish() {
-  if (!MarkFinished()) return;
+  if (!EndAttempt(LevelResult::Win)) return;
   onWin.Invoke();
-  if (GameController::Instance) GameController::Instance->FinishLevel();
+  if (GameController::Instance) GameController::Instance->RunWinFlow();
 }
 
 void InkLevelMap::Lose() {
-  if (!MarkFinished()) return;
+  if (!EndAttempt(LevelResult::Lose)) return;
   StartRoutine(DoLose());
 }
 
 engine::Routine InkLevelMap::DoLose() {
-  if (losingEndsTheLevel() && GameController::Instance)
-    GameController::Instance->isLevelDone = true;
   co_await engine::WaitSeconds{1};
   if (GameController::Instance) GameController::Instance->RestartAfterLose();
 }
 
 void DrawLevelMap::Finish() {
-  if (!MarkFinished()) return;
-  if (GameController::Instance) GameController::Instance->FinishLevel();
+  if (!EndAttempt(LevelResult::Win)) return;
+  if (GameController::Instance) GameController::Instance->RunWinFlow();
 }
 
 void DrawLevelMap::Lose() {
-  if (!MarkFinished()) return;
+  if (!EndAttempt(LevelResult::Lose)) return;
   StartRoutine(DoLose());
 }
 

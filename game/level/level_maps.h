@@ -1,9 +1,12 @@
 #pragma once
 // The level map of each playable mode: its designer numbers and what winning and losing do.
 //
-//   HitBadManLevelMap, HitTheStarLevelMap, OpenTheBoxLevelMap   lose: level done, 1 s, restart
-//   CoffeeLevelMap (CandyRush)   lose: 1 s, restart (a win can still come in during the wait)
+//   HitBadManLevelMap, CoffeeLevelMap (CandyRush), HitTheStarLevelMap, OpenTheBoxLevelMap
+//                                lose: 1 s, restart
 //   DrawLevelMap (RirevEz)       lose: 1 s, game over without restart; no onWin event
+//
+// A loss is the attempt's ending from its first moment: a win reported during the wait is
+// ignored, as every second ending is.
 
 #include <string>
 
@@ -32,10 +35,6 @@ class InkLevelMap : public LevelMap {
   void Finish() override;
   void Lose() override;
 
- protected:
-  // Whether the lose routine marks the level done before its wait.
-  virtual bool losingEndsTheLevel() const { return true; }
-
  private:
   engine::Routine DoLose();
 };
@@ -46,8 +45,6 @@ class HitBadManLevelMap : public InkLevelMap {
 
 class CoffeeLevelMap : public InkLevelMap {
   ENGINE_COMPONENT(CoffeeLevelMap)
- protected:
-  bool losingEndsTheLevel() const override { return false; }
 };
 
 // An ink map that also counts targets (stars to collect, boxes to open).

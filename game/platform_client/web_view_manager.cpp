@@ -12,6 +12,7 @@
 #include "game/platform_client/platform_panels.h"
 #include "game/platform_client/platform_records.h"
 #include "game/platform_client/vexo_manager.h"
+#include "game/shared/pause_reasons.h"
 
 namespace game {
 namespace {
@@ -145,12 +146,10 @@ void WebViewManager::HideWebView() {
 
 // The game stands still while the view is shown.
 void WebViewManager::FreezeGame(bool frozen) {
-  engine::Time& time = world().time();
   if (frozen) {
-    lastTimeScale = time.timeScale;
-    time.timeScale = 0;
+    pause_ = world().pauses().Push(std::string(kWebView));
   } else {
-    time.timeScale = lastTimeScale;
+    pause_.Release();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/pause_stack.h"
 #include "engine/core/schema.h"
 #include "engine/device/web_view.h"
 
@@ -20,7 +21,6 @@ class WebViewManager : public engine::Component {
  public:
   std::unique_ptr<engine::device::WebView> webViewObject;
   bool isInit = false;
-  float lastTimeScale = 1;
   // The page asked for a token check: verify the token when the view is hidden next.
   bool isCheckingToken = false;
   // Seconds of game time a page may take to load.
@@ -49,6 +49,9 @@ class WebViewManager : public engine::Component {
   // With history the page goes back, else the view closes; nothing while it is hidden.
   void OnBackKey();
   void FreezeGame(bool frozen);
+
+  // Game time stands still while this is held (the view is shown).
+  engine::PauseStack::Hold pause_;
   void PauseAudio(bool paused);
   void PlaceView();
 };

@@ -58,17 +58,7 @@ void WinGamePanel::SetUp(int level, int stars, int coins) {
 
 void WinGamePanel::OnClickNextLevel() {
   Deactive();
-  Controller* hub = Controller::Instance;
-  if (!hub) return;
-  const auto mode = static_cast<std::size_t>(currentMode);
-  const LevelManager* loader = LevelManager::Instance;
-  const int max = loader && mode < loader->maxLevels.size() ? loader->maxLevels[mode] : 0;
-  if (currentLevel < max && currentLevel < PrefInfo::GetTotalLevelUnlock(currentMode)) {
-    hub->SetUpNew(currentLevel + 1, currentMode);
-    return;
-  }
-  hub->OnClickHomeBtn();
-  if (ComingSoonPanel::Instance) ComingSoonPanel::Instance->SetUp();
+  if (Controller::Instance) Controller::Instance->PlayNextLevel(currentLevel, currentMode);
 }
 
 void WinGamePanel::OnClickReplay() {

@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "game/platform_client/vexo_manager.h"
 #include "game/platform_client/web_view_manager.h"
+#include "game/shared/pause_reasons.h"
 
 namespace game {
 
@@ -41,6 +42,17 @@ void MasterControl::OnUpdate() {
     callback(false);
   }
   if (presenter_) presenter_->Tick();
+  SyncAdPause();
+}
+
+void MasterControl::SyncAdPause() {
+  const AdPresenter* ads = presenter();
+  const bool showing = ads && ads->showing();
+  if (showing && !adHold_.held()) {
+    adHold_ = world().pauses().Push(std::string(kAdvertisement));
+  } else if (!showing) {
+    adHold_.Release();
+  }
 }
 
 void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
@@ -54,6 +66,7 @@ void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
   }
   lastInterstitial_ = world().time().realtimeSinceStartup;
   ads->ShowRewarded(std::move(callback));
+  SyncAdPause();
 }
 
 void MasterControl::ShowInterstitialAd(std::nullptr_t) {
@@ -64,6 +77,7 @@ void MasterControl::ShowInterstitialAd(std::nullptr_t) {
   if (now - lastInterstitial_ < interstitialInterval) return;
   lastInterstitial_ = now;
   ads->ShowInterstitial();
+  SyncAdPause();
 }
 
 bool MasterControl::OpenURL(std::string_view address) {

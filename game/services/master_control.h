@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/pause_stack.h"
 #include "engine/core/schema.h"
 #include "game/services/ad_presenter.h"
 #include "game/services/analytics_service.h"
@@ -54,12 +55,15 @@ class MasterControl : public engine::Component {
 
  private:
   engine::Routine DoShake();
+  // An advertisement on screen stops the game under it until it closes.
+  void SyncAdPause();
 
   std::unique_ptr<AdPresenter> presenter_;
   std::function<bool()> webViewShown_;
   std::function<void(bool)> declinedReward_;
   // The first interstitial comes after a full interval of play too.
   double lastInterstitial_ = 0;
+  engine::PauseStack::Hold adHold_;
 };
 
 }  // namespace game

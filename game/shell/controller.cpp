@@ -84,9 +84,9 @@ void Controller::OnStart() {
 }
 
 void Controller::OnClickHomeBtn() {
+  StopLevelStart();
   if (gameController) gameController->Clear();
   if (SceneManagerTarn::Instance) SceneManagerTarn::Instance->Clean();
-  world().time().timeScale = 1;
   if (homeController) homeController->SetUp();
 }
 
@@ -109,12 +109,35 @@ void Controller::OnClickPlayBtn(int mode) {
   if (!CheckPlayable(done + 1, gameMode)) return;
   OnChangeBG(mode + 1);
   if (ModeController::Instance) ModeController::Instance->Deactive();
-  StartRoutine(DoSetUpGame(done + 1, gameMode));
+  StartLevelStart(done + 1, gameMode);
 }
 
 void Controller::SetUpNew(int level, GameMode mode) {
   if (!CheckPlayable(level, mode)) return;
-  StartRoutine(DoSetUpGame(level, mode));
+  StartLevelStart(level, mode);
+}
+
+void Controller::PlayNextLevel(int finished, GameMode mode) {
+  const auto index = static_cast<std::size_t>(mode);
+  const LevelManager* loader = LevelManager::Instance;
+  const int max = loader && index < loader->maxLevels.size() ? loader->maxLevels[index] : 0;
+  if (finished < max && finished < PrefInfo::GetTotalLevelUnlock(mode)) {
+    SetUpNew(finished + 1, mode);
+    return;
+  }
+  OnClickHomeBtn();
+  if (ComingSoonPanel::Instance) ComingSoonPanel::Instance->SetUp();
+}
+
+void Controller::StartLevelStart(int level, GameMode mode) {
+  StopLevelStart();
+  levelStart_ = StartRoutine(DoSetUpGame(level, mode));
+}
+
+void Controller::StopLevelStart() {
+  if (levelStart_ != 0) StopRoutine(levelStart_);
+  levelStart_ = 0;
+  if (loadingObj) loadingObj->SetActive(false);
 }
 
 engine::Routine Controller::DoSetUpGame(int level, GameMode mode) {
@@ -140,7 +163,7 @@ engine::Routine Controller::DoSetUpGame(int level, GameMode mode) {
   alpha = 0;
   SetBlack(image, alpha);
   if (ready) {
-    gameController->isIngame = true;
+    gameController->BeginPlay();
   } else {
     // The level broke between the check and the load; show why over the home screen.
     OnClickHomeBtn();
@@ -149,6 +172,7 @@ engine::Routine Controller::DoSetUpGame(int level, GameMode mode) {
     }
   }
   if (loading) loading->SetActive(false);
+  levelStart_ = 0;
 }
 
 void Controller::OnChangeBG(int bgIndex) {

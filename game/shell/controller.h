@@ -66,7 +66,11 @@ class Controller : public engine::Component {
 
   void OnClickHomeBtn();
   void OnClickPlayBtn(int mode);
+  // Starts a level with the fade. One start runs at a time: a new one replaces a running one.
   void SetUpNew(int level, GameMode mode);
+  // After `finished` (won or skipped): the next level when it exists and is open, otherwise
+  // home with the coming-soon dialog.
+  void PlayNextLevel(int finished, GameMode mode);
   void OnChangeBG(int bgIndex);
   void OnChangeCoin(int amount);
   void ClickSound();
@@ -80,7 +84,12 @@ class Controller : public engine::Component {
   // stays where they are.
   bool CheckPlayable(int level, GameMode mode);
   engine::Routine DoSetUpGame(int level, GameMode mode);
+  void StartLevelStart(int level, GameMode mode);
+  // Ends a running level start and takes its black overlay away.
+  void StopLevelStart();
   engine::Routine DoShowRate(int level, int star, int coinAdd);
+
+  engine::RoutineId levelStart_ = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The pause dialog over a level: the level is frozen while it is shown.
 
+#include "engine/core/pause_stack.h"
 #include "game/shell/scene.h"
 
 namespace game {
@@ -17,11 +18,15 @@ class PausePanel : public Scene {
   ~PausePanel() override {
     if (Instance == this) Instance = nullptr;
   }
-  // Shows the dialog; the level run has already stopped play and frozen time.
-  void SetUp() { gameObject().SetActive(true); }
-  // Closes the dialog: time runs again and the player may play.
+  // Shows the dialog; the level is frozen while it is shown, however it is hidden.
+  void SetUp();
+  // Closes the dialog: time runs again unless something else holds it.
   void OnClickResume();
   void OnBack() override { OnClickResume(); }
+  void OnDisabled() override;
+
+ private:
+  engine::PauseStack::Hold hold_;
 };
 
 }  // namespace game

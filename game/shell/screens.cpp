@@ -1,6 +1,7 @@
 // Statics and the few out-of-line operations of the shell's screens.
 #include "engine/core/world.h"
 #include "game/level/game_controller.h"
+#include "game/shared/pause_reasons.h"
 #include "game/shell/controller.h"
 #include "game/shell/home_controller.h"
 #include "game/shell/mode_controller.h"
@@ -17,10 +18,19 @@ void ModeController::OnBack() {
   Scene::OnBack();
 }
 
+void PausePanel::SetUp() {
+  hold_ = world().pauses().Push(std::string(kPauseDialog));
+  gameObject().SetActive(true);
+}
+
 void PausePanel::OnClickResume() {
-  world().time().timeScale = 1;
-  if (GameController::Instance) GameController::Instance->isIngame = true;
   gameObject().SetActive(false);
+}
+
+void PausePanel::OnDisabled() {
+  hold_.Release();
+  if (GameController::Instance) GameController::Instance->SyncIngame();
+  Scene::OnDisabled();
 }
 
 }  // namespace game

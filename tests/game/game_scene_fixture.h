@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "engine/anim/anim_components.h"
 #include "engine/audio/audio.h"
@@ -87,6 +90,25 @@ class GameScene : public ::testing::Test {
     return driver->RunUntil([&] { return !loading->activeSelf() && run().isIngame; }, 120);
   }
   void RunSeconds(double seconds) { driver->RunSeconds(seconds); }
+
+  // Silent clips under these names (441 samples are a hundredth of a second), so that asking
+  // for one plays it and the recorder sees the effect.
+  void AddClips(std::initializer_list<const char*> names, std::size_t samples = 441) {
+    for (const char* name : names) {
+      auto clip = std::make_shared<engine::AudioClip>();
+      clip->name = name;
+      clip->samples.assign(samples, 0);
+      world->GetSystem<engine::Audio>()->AddClip(clip);
+    }
+  }
+  // The volumes `clip` was played at as an effect, in order.
+  std::vector<float> EffectVolumes(const std::string& clip) const {
+    std::vector<float> volumes;
+    for (const auto& event : sound->EventsOf(engine::AudioCommand::PlayEffect)) {
+      if (event.clip == clip) volumes.push_back(event.volume);
+    }
+    return volumes;
+  }
 
   std::filesystem::path storeFile;
   std::filesystem::path data;

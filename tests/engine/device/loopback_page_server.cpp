@@ -20,19 +20,26 @@ std::string LoopbackPageServer::Request::Header(const std::string& name) const {
 
 LoopbackPageServer::LoopbackPageServer() {
   server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    std::lock_guard lock(mutex_);
-    Request seen{request.path, {}};
-    for (const auto& [name, value] : request.headers) seen.headers.emplace(name, value);
-    requests_.push_back(seen);
-    auto route = routes_.find(request.path);
-    if (route == routes_.end()) {
+    Route route;
+    bool known = false;
+    {
+      std::lock_guard lock(mutex_);
+      Request seen{request.path, {}};
+      for (const auto& [name, value] : request.headers) seen.headers.emplace(name, value);
+      requests_.push_back(seen);
+      auto found = routes_.find(request.path);
+      known = found != routes_.end();
+      if (known) route = found->second;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(route.delayMs));
+    if (!known) {
       response.status = 404;
       response.set_content("<html><body>not here</body></html>", "text/html");
-    } else if (!route->second.redirect.empty()) {
-      response.set_redirect(route->second.redirect);
+    } else if (!route.redirect.empty()) {
+      response.set_redirect(route.redirect);
     } else {
-      response.status = route->second.status;
-      response.set_content(route->second.body, "text/html");
+      response.status = route.status;
+      response.set_content(route.body, "text/html");
     }
   });
   // One request per connection, so stopping never waits for an idle kept-alive one.
@@ -48,14 +55,15 @@ LoopbackPageServer::~LoopbackPageServer() {
   thread_.join();
 }
 
-void LoopbackPageServer::Page(const std::string& path, const std::string& body, int status) {
+void LoopbackPageServer::Page(const std::string& path, const std::string& body, int status,
+                              int delayMs) {
   std::lock_guard lock(mutex_);
-  routes_[path] = Route{status, body, ""};
+  routes_[path] = Route{status, body, "", delayMs};
 }
 
 void LoopbackPageServer::Redirect(const std::string& path, const std::string& target) {
   std::lock_guard lock(mutex_);
-  routes_[path] = Route{302, "", target};
+  routes_[path] = Route{302, "", target, 0};
 }
 
 std::string LoopbackPageServer::Url(const std::string& path) const {

@@ -24,8 +24,8 @@ class LoopbackPageServer {
   LoopbackPageServer();
   ~LoopbackPageServer();
 
-  // Serves `body` (text/html) at `path` with `status`.
-  void Page(const std::string& path, const std::string& body, int status = 200);
+  // Serves `body` (text/html) at `path` with `status`, answering after `delayMs`.
+  void Page(const std::string& path, const std::string& body, int status = 200, int delayMs = 0);
   // Answers `path` with a 302 to `target`.
   void Redirect(const std::string& path, const std::string& target);
 
@@ -41,6 +41,7 @@ class LoopbackPageServer {
     int status = 200;
     std::string body;
     std::string redirect;
+    int delayMs = 0;
   };
   httplib::Server server_;
   std::thread thread_;

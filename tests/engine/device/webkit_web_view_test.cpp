@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/web_origin.h"
 #include "engine/device/web_view.h"
 #include "tests/engine/device/loopback_page_server.h"
 #include "tests/engine/device/pump_until.h"
@@ -104,6 +105,42 @@ TEST_F(WebKitWebViewTest, BridgeMessagesArriveWithTheOriginOfThePageThatSentThem
   EXPECT_FALSE(foreign.requestsFor("/page")[0].Has("distinct_id"));
 }
 
+TEST_F(WebKitWebViewTest, APageLeavingForThePlatformCannotSpeakWithThePlatformsOrigin) {
+  // The foreign page starts a navigation to a slow platform page and keeps posting while that
+  // navigation is under way: until the platform's page replaces it, its messages are its own.
+  platform_.Page("/slow", PostingPage({"'platform here'"}), 200, 600);
+  LoopbackPageServer foreign;
+  foreign.Page("/page", PostingPage({}, "location.href = '" + platform_.Url("/slow") +
+                                            "';\n"
+                                            "setTimeout(function () { inkfallBridge.call("
+                                            "'logout'); }, 200);"));
+  Open();
+  view_->Load(foreign.Url("/page"));
+  ASSERT_TRUE(WaitForMessages(2));
+  EXPECT_EQ(messages_[0].text, "logout");
+  EXPECT_EQ(messages_[0].origin, foreign.origin())
+      << "a foreign page's message passed as the platform's";
+  EXPECT_EQ(messages_[1].text, "platform here");
+  EXPECT_EQ(messages_[1].origin, platform_.origin());
+}
+
+TEST_F(WebKitWebViewTest, WhileTheGameLoadsThePlatformPageTheOldPageStillSpeaksAsItself) {
+  platform_.Page("/slow", PostingPage({"'platform here'"}), 200, 600);
+  LoopbackPageServer foreign;
+  foreign.Page("/page", PostingPage({},
+                                    "setInterval(function () { inkfallBridge.call('tick'); "
+                                    "}, 40);"));
+  Open();
+  view_->Load(foreign.Url("/page"));
+  ASSERT_TRUE(WaitForMessages(1));
+  view_->Load(platform_.Url("/slow"));
+  ASSERT_TRUE(PumpUntil(*backend_, [&] { return messages_.back().text == "platform here"; }));
+  for (const WebMessage& message : messages_) {
+    EXPECT_EQ(message.origin, message.text == "tick" ? foreign.origin() : platform_.origin())
+        << message.text;
+  }
+}
+
 TEST_F(WebKitWebViewTest, ARedirectToAnotherOriginLoadsThereWithoutTheHeaders) {
   LoopbackPageServer foreign;
   foreign.Page("/landing", PostingPage({"'landed'"}));
@@ -111,9 +148,14 @@ TEST_F(WebKitWebViewTest, ARedirectToAnotherOriginLoadsThereWithoutTheHeaders) {
   Open();
   view_->AddHeader("distinct_id", "device-1");
   view_->Load(platform_.Url("/away"));
-  ASSERT_TRUE(WaitForMessages(1));
+  ASSERT_TRUE(WaitForMessages(1)) << ::testing::PrintToString(lines_);
   EXPECT_EQ(messages_[0].origin, foreign.origin());
   EXPECT_EQ(view_->address(), foreign.Url("/landing"));
+  ASSERT_TRUE(WaitFor("loaded "));
+  EXPECT_EQ(lines_, (std::vector<std::string>{"started " + platform_.Url("/away"),
+                                              "started " + foreign.Url("/landing"),
+                                              "loaded " + foreign.Url("/landing")}))
+      << "the interrupted redirect is no page error";
   const auto landing = foreign.requestsFor("/landing");
   ASSERT_FALSE(landing.empty());
   for (const auto& request : landing) EXPECT_FALSE(request.Has("distinct_id"));
@@ -147,8 +189,23 @@ TEST_F(WebKitWebViewTest, HttpAndNetworkErrorsAreReported) {
   view_->Load(refused);
   ASSERT_TRUE(WaitFor("error "));
   EXPECT_TRUE(Has("error " + refused + ": ")) << lines_.back();
-  EXPECT_FALSE(Has("loaded ")) << "a failed page never counts as loaded";
   EXPECT_EQ(view_->progress(), 100);
+
+  view_->Load("file:///etc/passwd");
+  ASSERT_TRUE(WaitFor("error file:"));
+  EXPECT_EQ(lines_.back(),
+            std::string("error file:///etc/passwd: ") + engine::device::kNotAWebPage);
+
+  // Whatever the failures still raise arrives before a later page ends loading: WebKit shows no
+  // error page of its own, which would be reported as a page loaded.
+  platform_.Page("/after", "<html>after</html>");
+  view_->Load(platform_.Url("/after"));
+  ASSERT_TRUE(WaitFor("loaded "));
+  for (const std::string& line : lines_) {
+    if (line.rfind("loaded ", 0) == 0) {
+      EXPECT_EQ(line, "loaded " + platform_.Url("/after"));
+    }
+  }
 }
 
 TEST_F(WebKitWebViewTest, GoesBackInThePageHistoryAndShowsAndHides) {

@@ -53,9 +53,14 @@ TEST_P(TinyLevel, EndsBothWaysWithAReport) {
       EXPECT_EQ(report["mode"], mode);
       EXPECT_EQ(report["level"], 1);
       EXPECT_EQ(report["result"], result) << mode;
-      for (const char* key : {"stars", "ink", "strokes", "frames", "levelTime", "boot_ms"}) {
+      for (const char* key : {"stars", "strokes", "frames", "levelTime", "boot_ms"}) {
         EXPECT_TRUE(report.contains(key)) << key;
       }
+      // Each mode reports the counter its stars come from, and only that one.
+      const bool timed = mode == "RirevEz";
+      EXPECT_EQ(report.contains("ink"), !timed) << mode;
+      EXPECT_EQ(report.contains("shapes"), timed) << mode;
+      EXPECT_EQ(report.contains("timeLeft"), timed) << mode;
     }
   }
 }

@@ -60,15 +60,14 @@ TEST_F(Collapse, HoldsForTheFullTimeAndRightingRestartsIt) {
 }
 
 TEST_F(Collapse, TippedAtTheStartWithNoHoldLeftWinsInTheFirstFrameOfPlay) {
-  ASSERT_TRUE(Play(1, GameMode::RirevEz));
-  run().isIngame = false;
+  hub().SetUpNew(1, GameMode::RirevEz);
+  ASSERT_TRUE(driver->RunUntil([&] { return run().attempt == game::AttemptState::Starting; }, 60));
   auto& tipper = MakeTipper();
   tipper.gameObject().SetRotation(120);
   driver->RunFrames(2);
   EXPECT_FALSE(map().isFinished) << "waits for play";
-  run().isIngame = true;
-  driver->RunFrames(1);
-  EXPECT_TRUE(map().isFinished);
+  ASSERT_TRUE(driver->RunUntil([&] { return map().isFinished; }, 60));
+  EXPECT_EQ(run().attempt, game::AttemptState::Won) << "in the first frame of play";
   EXPECT_EQ(Timing(), "0");
 }
 
@@ -90,7 +89,7 @@ TEST_F(Collapse, PlatformCountsDownOnceAndEndsOnDoubleZero) {
 class Hazards : public ElementScene {};
 
 TEST_F(Hazards, DangerAreaRemovesItsTagWithABurstAtTheNearestPointAndTheSound) {
-  elements_test::LogCapture log;
+  AddClips({"DrawBlockDestroy"});
   engine::GameObject& burstObject = world->CreateObject("Burst");
   auto& burst = burstObject.AddComponent<engine::ParticleSystem>();
   burst.playOnAwake = false;
@@ -103,14 +102,16 @@ TEST_F(Hazards, DangerAreaRemovesItsTagWithABurstAtTheNearestPointAndTheSound) {
   driver->RunFrames(2);
   EXPECT_TRUE(ball.activeSelf()) << "another tag passes";
   EXPECT_FALSE(burst.isPlaying());
+  EXPECT_TRUE(EffectVolumes("DrawBlockDestroy").empty());
 
   engine::GameObject& stroke = MakeBall("DrawBlock", {1.1f, 0});
   driver->RunFrames(2);
   EXPECT_FALSE(stroke.activeSelf());
   EXPECT_TRUE(burst.isPlaying());
+  EXPECT_EQ(EffectVolumes("DrawBlockDestroy"), (std::vector<float>{0.4f + 0.15f}))
+      << "the destroy sound, once";
   EXPECT_NEAR(burstObject.position().x, 0.85f, 1e-3) << "the stroke's point nearest the area";
   EXPECT_NEAR(burstObject.position().y, 0, 1e-3);
-  EXPECT_TRUE(log.Contains("DrawBlockDestroy")) << "the destroy sound was asked for";
 }
 
 TEST_F(Hazards, DestroyPathVanishesUnderAStrokeAndOnlyItsFirstContactCounts) {

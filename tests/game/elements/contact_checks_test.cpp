@@ -260,7 +260,7 @@ TEST_F(ContactChecks, BlockCollisionRunsOneCountdownPerContactAndAnEndStopsAll) 
 
 TEST_F(ContactChecks, CollisionM2ExplodesATouchingBombAndWinsInTheSameStep) {
   ASSERT_TRUE(Play(1, GameMode::RirevEz));
-  elements_test::LogCapture log;
+  AddClips({"bombExplode"});
   auto& check = MakeElement<game::CheckCollisionM2>({0, 0}, {2, 2}, false);
   int raised = 0;
   check.onWin.AddListener([&] { ++raised; });
@@ -279,7 +279,8 @@ TEST_F(ContactChecks, CollisionM2ExplodesATouchingBombAndWinsInTheSameStep) {
   EXPECT_TRUE(controller.rigid->freezeRotation());
   EXPECT_TRUE(blast.activeSelf());
   EXPECT_FALSE(fuse.activeSelf());
-  EXPECT_TRUE(log.Contains("bombExplode")) << "the explosion sound was asked for";
+  EXPECT_EQ(EffectVolumes("bombExplode"), (std::vector<float>{0.35f + 0.15f}))
+      << "the explosion sound, once";
 }
 
 TEST_F(ContactChecks, LoseM2ReactsToDangerZonesUnlessTheLevelIsDone) {

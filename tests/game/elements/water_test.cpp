@@ -68,7 +68,9 @@ class Water : public ElementScene {
 
   game::ObjectPooler& pool() { return *tap->gameObject().GetComponent<game::ObjectPooler>(); }
   std::string Percent() { return Text("Percent"); }
-  bool won() { return run().isLevelDone; }
+  bool won() {
+    return run().attempt == game::AttemptState::Won || run().lastResult == game::LevelResult::Win;
+  }
 
   game::CheckTriggerWater* pot = nullptr;
   game::PlayFillPotController* tap = nullptr;
@@ -109,6 +111,8 @@ const GraceCase kGraceCases[] = {
 TEST_F(Water, AfterTheLastDropGraceThenCountdownThenLoss) {
   for (const GraceCase& c : kGraceCases) {
     SCOPED_TRACE(c.name);
+    RunSeconds(2);  // a win's flow is through before the next attempt
+    ASSERT_TRUE(Play(1, GameMode::HitBadMan));
     MakePot(3);
     MakeTap(2, 1).Fill();
     RunSeconds(0.25);  // both drops are out; the pot starts its grace period
@@ -298,8 +302,9 @@ TEST_F(WaterLevel, EnoughDropsWinOtherwiseTheMapLoses) {
     tap->numberOfMax = c.drops;
     tap->Fill();
     ASSERT_TRUE(driver->RunUntil([&] { return run().isLevelDone || map().isFinished; }, 900));
-    // The pot wins through the level run; only its loss goes through the map.
-    EXPECT_EQ(map().isFinished, !c.wins);
+    // Both endings go through the map; a win is the run's as well.
+    EXPECT_TRUE(map().isFinished);
+    EXPECT_EQ(run().attempt == game::AttemptState::Won, c.wins);
     for (const auto& drop : tap->gameObject().GetComponent<game::ObjectPooler>()->listPools) {
       EXPECT_TRUE(drop->IsDescendantOf(*map().content));
     }

@@ -71,7 +71,7 @@ class Drawing : public ::testing::Test {
     camera->orthographicSize = 5;
 
     run = &world->CreateObject("GameController").AddComponent<GameController>();
-    run->isIngame = true;
+    run->attempt = game::AttemptState::Playing;
     run->numberOfInk = run->currentInk = 100;
     run->delayVerToEffect = 2;
     effects = &world->CreateObject("EffectManager").AddComponent<game::EffectManager>();
@@ -404,10 +404,10 @@ TEST_F(FreeDrawing, CutAfterCollisionEndsTheColliderAtTheFirstObstacle) {
 TEST_F(FreeDrawing, NothingIsDrawnOutOfPlayAndStrokesTakeThePenColour) {
   effects->colorDraw = {{255, 0, 0, 255}};
   AddDrawer<DrawingManager>();
-  run->isIngame = false;
+  run->attempt = game::AttemptState::None;
   FreeStroke({{0, 0}, {1, 0}});
   EXPECT_EQ(Drawn(0), nullptr);
-  run->isIngame = true;
+  run->attempt = game::AttemptState::Playing;
   FreeStroke({{0, 0}, {1, 0}});
   ASSERT_NE(Drawn(0), nullptr);
   EXPECT_EQ(Drawn(0)->GetComponent<engine::LineRenderer>()->startColor,

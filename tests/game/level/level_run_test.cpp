@@ -123,9 +123,11 @@ TEST_F(LevelRun, LosingRestartsExceptInRirevEzWhereTheLevelStopsWithoutAPanel) {
 
   ASSERT_TRUE(Play(1, GameMode::CandyRush));
   game::LevelManager::Instance->selectedLevelMap->Lose();
-  EXPECT_FALSE(run().isLevelDone) << "a candy level can still be won during the wait";
+  EXPECT_TRUE(run().isLevelDone) << "a candy level's loss ends its attempt like the others";
   run().FinishLevel();
-  EXPECT_TRUE(run().isLevelDone);
+  RunSeconds(1.6);
+  EXPECT_FALSE(Find("Canvas/Win")->activeSelf()) << "no win after the loss";
+  EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::CandyRush), 0);
 
   ASSERT_TRUE(Play(1, GameMode::RirevEz));
   game::LevelManager::Instance->selectedLevelMap->Lose();
@@ -193,10 +195,11 @@ TEST_F(LevelRun, PauseFreezesAndResumeRestores) {
 
 TEST_F(LevelRun, SkipRecordsTheLevelWithoutStarsAndStartsTheNext) {
   hub().isTest = true;
-  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  ASSERT_TRUE(Play(1, GameMode::RirevEz));
   hud().OnClickSkip();
-  EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::HitBadMan), 1);
-  EXPECT_EQ(PrefInfo::GetStarLevel(1, GameMode::HitBadMan), 0);
+  EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::RirevEz), 1);
+  EXPECT_EQ(PrefInfo::GetStarLevel(1, GameMode::RirevEz), 0);
+  EXPECT_TRUE(WaitForLevelStart());
   EXPECT_EQ(run().currentLevel, 2);
 }
 

@@ -33,11 +33,11 @@ TEST_F(PlatformTest, PlayEventsFollowTheSessionAndIdleEventsTheGameClock) {
   EXPECT_EQ(Actions(*emulator),
             (std::vector<std::string>{"START:0", "PLAYING:2", "PLAYING:2", "PLAYING:2"}));
   // Game time stands still at time scale 0, and so do idle events.
-  world->time().timeScale = 0;
+  auto hold = world->pauses().Push("test");
   driver->RunSeconds(3);
   Settle();
   EXPECT_EQ(emulator->events().size(), 4u);
-  world->time().timeScale = 1;
+  hold.Release();
 
   manager().SendTrackEvent(game::ActionType::End);
   manager().SendTrackEvent(game::ActionType::End);  // a second End sends nothing

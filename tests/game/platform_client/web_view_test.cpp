@@ -59,7 +59,6 @@ class WebViewTest : public PlatformTest {
 TEST_F(WebViewTest, ThePageGetsTheIdentityHeadersAndShowingItFreezesTheGame) {
   StartIdentified();
   SignIn();
-  world->time().timeScale = 0.5f;
   bool loaded = false;
   manager().PreloadSignInPage([&](bool ok) { loaded = ok; });
   ASSERT_TRUE(RunUntil([&] { return loaded; }));
@@ -81,12 +80,14 @@ TEST_F(WebViewTest, ThePageGetsTheIdentityHeadersAndShowingItFreezesTheGame) {
   game::VexoManager::onWebviewHide.Add([&] { ++hidden; });
   manager().webView->ShowWebView();
   manager().webView->ShowWebView();  // twice: still one show
+  EXPECT_EQ(world->pauses().reasons(), std::vector<std::string>{"web view"});
   EXPECT_EQ(world->time().timeScale, 0);
   EXPECT_TRUE(world->GetSystem<engine::Audio>()->paused());
   EXPECT_TRUE(game::BlurBackGround::Instance->gameObject().activeSelf());
   Deliver("close_webview", emulator->baseUrl());
   EXPECT_FALSE(manager().webView->shown());
-  EXPECT_EQ(world->time().timeScale, 0.5f) << "the time scale from before the view";
+  EXPECT_FALSE(world->pauses().paused()) << "its hold let go";
+  EXPECT_EQ(world->time().timeScale, 1);
   EXPECT_FALSE(world->GetSystem<engine::Audio>()->paused());
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(hidden, 1);

@@ -18,12 +18,7 @@ class Effects : public game_test::GameScene {
  protected:
   void SetUp() override {
     GameScene::SetUp();
-    for (const char* name : {"firework", "star"}) {
-      auto clip = std::make_shared<engine::AudioClip>();
-      clip->name = name;
-      clip->samples.assign(441, 0);
-      world->GetSystem<engine::Audio>()->AddClip(clip);
-    }
+    AddClips({"firework", "star"});
     game::SoundManager::Instance->volAdd = 0;
     sound->Clear();
   }
@@ -45,14 +40,6 @@ class Effects : public game_test::GameScene {
     auto& particles = world->CreateObject(name).AddComponent<ParticleSystem>();
     particles.playOnAwake = false;
     return particles;
-  }
-
-  std::vector<float> EffectVolumes(const std::string& clip) {
-    std::vector<float> volumes;
-    for (const auto& event : sound->EventsOf(engine::AudioCommand::PlayEffect)) {
-      if (event.clip == clip) volumes.push_back(event.volume);
-    }
-    return volumes;
   }
 };
 

@@ -13,12 +13,8 @@ class Sound : public GameScene {
  protected:
   void SetUp() override {
     GameScene::SetUp();
-    for (const char* name : {"finishgame", "clickSFX", "theme", "calm", "star", "other"}) {
-      auto clip = std::make_shared<engine::AudioClip>();
-      clip->name = name;
-      clip->samples.assign(44100 / 2, 0);  // half a second
-      world->GetSystem<engine::Audio>()->AddClip(clip);
-    }
+    AddClips({"finishgame", "clickSFX", "theme", "calm", "star", "other"},
+             44100 / 2);  // half a second
     sounds().volAdd = 0;
     sound->Clear();
   }

@@ -70,13 +70,13 @@ TEST_F(Services, SkippingNeedsAWatchedAdAndIsRecordedInAnalytics) {
   ScriptedAdPresenter& ads = Ads();
   ads.Script(false);
   ads.Script(true);
-  ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+  ASSERT_TRUE(Play(1, GameMode::RirevEz));
   hud().OnClickSkip();
   driver->RunFrames(2);
   EXPECT_EQ(run().currentLevel, 1) << "closed early: no skip";
   EXPECT_TRUE(run().isIngame);
   hud().OnClickSkip();
-  driver->RunFrames(2);
+  EXPECT_TRUE(WaitForLevelStart());
   EXPECT_EQ(run().currentLevel, 2);
 
   std::ifstream in(analytics);
@@ -84,8 +84,8 @@ TEST_F(Services, SkippingNeedsAWatchedAdAndIsRecordedInAnalytics) {
   for (std::string line; std::getline(in, line);) {
     events.push_back(nlohmann::json::parse(line)["event"].get<std::string>());
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"Level_HitBadMan_001", "ADS_REWARDED_SKIPHitBadMan",
-                                              "Skip_Level_HitBadMan_1"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"Level_RirevEz_001", "ADS_REWARDED_SKIPRirevEz",
+                                              "Skip_Level_RirevEz_1", "Level_RirevEz_002"}));
   std::filesystem::remove(analytics);
   game::AnalyticsService::SetPath(game::AnalyticsService::DefaultPath());
 }
