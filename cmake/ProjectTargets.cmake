@@ -17,20 +17,31 @@ function(project_warnings target)
   endif()
 endfunction()
 
-# project_library(NAME SOURCES ... [DEPS ...]): a static library rooted at the repo root so that
-# includes read "engine/core/world.h".
+# project_library(NAME SOURCES ... [DEPS ...]): a static library whose includes read
+# "engine/core/world.h". Each library's include folder holds only its own folder (a link in the
+# build tree, e.g. include/engine_core/engine/core), so it sees its own headers and those of the
+# libraries it links and nothing else: an include of a module it does not depend on fails.
 function(project_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(include_root ${PROJECT_BINARY_DIR}/include/${name})
+  get_filename_component(link_parent ${include_root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${include_root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   project_warnings(${name})
 endfunction()
 
-# project_test(NAME SOURCES ... [DEPS ...]): a GoogleTest executable registered with CTest.
+# project_test(NAME SOURCES ... [DEPS ...]): a GoogleTest executable registered with CTest. Each
+# runs in a home folder of its own (tests/test_home.cpp).
 function(project_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Tests sit above everything: their own helpers are included as "tests/...".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/test_home.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   project_warnings(${name})

@@ -1,6 +1,9 @@
 #include "game/game_components.h"
 
+#include "engine/core/layers.h"
+#include "engine/core/resources.h"
 #include "engine/core/type_info.h"
+#include "engine/render/stick_figure.h"
 #include "game/elements/check_raycast_cant_draw.h"
 #include "game/elements/collapse.h"
 #include "game/elements/collectibles.h"
@@ -45,6 +48,10 @@
 namespace game {
 
 void RegisterGameComponents() {
+  const engine::Resources assets;
+  engine::Layers::Load(assets.LoadJson(kLayersResource), assets.PathOf(kLayersResource).string());
+  engine::StickFigure::LoadClips(assets.LoadJson(kStickFigureClipsResource),
+                                 assets.PathOf(kStickFigureClipsResource).string());
   auto& registry = engine::TypeRegistry::Global();
   registry.Add<Scene>();
   registry.Add<SceneManagerTarn>();

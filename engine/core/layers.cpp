@@ -3,21 +3,19 @@
 #include <cassert>
 
 namespace engine {
+namespace {
+
+std::array<std::string, Layers::kCount> EngineLayers() {
+  std::array<std::string, Layers::kCount> names;
+  names[Layers::kDefault] = "Default";
+  names[Layers::kUI] = "UI";
+  return names;
+}
+
+}  // namespace
 
 std::array<std::string, Layers::kCount>& Layers::Table() {
-  static std::array<std::string, kCount> table = [] {
-    std::array<std::string, kCount> names;
-    names[0] = "Default";
-    names[1] = "TransparentFX";
-    names[2] = "Ignore Raycast";
-    names[4] = "Water";
-    names[5] = "UI";
-    names[8] = "OnDraw";
-    names[9] = "Drawing";
-    names[10] = "DangerZone";
-    names[11] = "DrawOnGround";
-    return names;
-  }();
+  static std::array<std::string, kCount> table = EngineLayers();
   return table;
 }
 
@@ -38,6 +36,36 @@ const std::string& Layers::LayerToName(int layer) {
 void Layers::Define(int layer, std::string name) {
   assert(layer >= 0 && layer < kCount);
   Table()[layer] = std::move(name);
+}
+
+void Layers::Load(const Json& data, const std::string& file) {
+  const auto fail = [&](const std::string& pointer, const std::string& what) {
+    throw LoadError(file + ": " + pointer + ": " + what);
+  };
+  if (!data.is_object() || !data.contains("layers") || !data["layers"].is_object()) {
+    fail("", "expected {\"layers\": {\"<name>\": <number>, ...}}");
+  }
+  std::array<std::string, kCount> names = EngineLayers();
+  for (const auto& [name, number] : data["layers"].items()) {
+    const std::string pointer = "/layers/" + name;
+    if (name.empty()) fail(pointer, "a layer needs a name");
+    if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() >= kCount) {
+      fail(pointer, "expected a layer number from 0 to " + std::to_string(kCount - 1));
+    }
+    const int layer = number.get<int>();
+    if (layer == kDefault || layer == kUI) {
+      fail(pointer,
+           "layer " + std::to_string(layer) + " is the engine's own \"" + names[layer] + "\"");
+    }
+    if (!names[layer].empty()) {
+      fail(pointer, "layer " + std::to_string(layer) + " is already \"" + names[layer] + "\"");
+    }
+    for (const std::string& taken : names) {
+      if (taken == name) fail(pointer, "the engine's own layer is named \"" + name + "\"");
+    }
+    names[layer] = name;
+  }
+  Table() = names;
 }
 
 std::uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -79,186 +80,46 @@ Pose Mirror(const Pose& p) {
   return FromValues(v);
 }
 
-Pose Sitting(Pose p) {
-  p.y = -0.4f;
-  p.legL = 275, p.shinL = -95, p.legR = 265, p.shinR = -85;
-  return p;
+constexpr const char* kPoseFields[kLimbs + 2] = {"torso", "head",  "armL", "foreL", "armR", "foreR",
+                                                 "legL",  "shinL", "legR", "shinR", "y",    "body"};
+
+struct ClipSet {
+  std::vector<std::string> names;  // file order
+  std::map<std::string, Clip, std::less<>> clips;
+};
+
+ClipSet& LoadedClips() {
+  static ClipSet set;
+  return set;
 }
 
-Pose Lying(Pose p) {
-  p.y = -0.7f;
-  p.body = 90;
-  return p;
+const Clip* FindClip(const std::string& name) {
+  const auto& clips = LoadedClips().clips;
+  const auto found = clips.find(name);
+  return found == clips.end() ? nullptr : &found->second;
 }
 
-std::map<std::string, Clip> BuildClips() {
-  std::map<std::string, Clip> clips;
-  const Pose stand;
+using Fail = std::function<void(const std::string& pointer, const std::string& what)>;
 
-  // Sneaking on tiptoe, arms drawn up to the chest.
-  auto sneak = [&](float stride, float period, float armUp) {
-    Pose a = stand, b = stand;
-    a.y = b.y = -0.08f;
-    a.torso = b.torso = -12;
-    a.armL = a.armR = b.armL = b.armR = 180 - armUp;
-    a.foreL = a.foreR = b.foreL = b.foreR = 110;
-    a.legL = 180 - stride, a.shinL = -30, a.legR = 180 + stride, a.shinR = -10;
-    b.legL = 180 + stride, b.shinL = -10, b.legR = 180 - stride, b.shinR = -30;
-    return Clip{{{0, a}, {period / 2, b}, {period, a}}};
-  };
-  clips["antrom_stick"] = sneak(25, 1.2f, 40);
-  clips["antrom_stick_1"] = sneak(35, 0.8f, 20);
-  {
-    // Sneaking like a police officer: one hand up as if holding a torch, looking around.
-    Clip c = sneak(20, 1.4f, 30);
-    for (Key& k : c.keys) {
-      k.pose.armR = 250, k.pose.foreR = 70;
+// One key: the time, then the pose's values that differ from standing.
+Key ReadKey(const Json& data, const std::string& at, float after, const Fail& fail) {
+  if (!data.is_object()) fail(at, "expected a key {\"time\": seconds, \"<angle>\": degrees}");
+  auto values = Values(Pose{});
+  float time = -1;
+  for (const auto& [field, value] : data.items()) {
+    if (!value.is_number()) fail(at + "/" + field, "expected a number");
+    if (field == "time") {
+      time = value.get<float>();
+      continue;
     }
-    c.keys[1].pose.head = 20;
-    clips["antrom_canhsat"] = c;
+    const auto* known = std::find(std::begin(kPoseFields), std::end(kPoseFields), field);
+    if (known == std::end(kPoseFields)) fail(at + "/" + field, "unknown pose value");
+    values[known - std::begin(kPoseFields)] = value.get<float>();
   }
-  {
-    // Kicking a ball: the right leg swings back, then through.
-    Pose back = stand, kick = stand, settle = stand;
-    back.legR = 150, back.shinR = -70, back.armL = 220, back.armR = 140;
-    kick.legR = 260, kick.shinR = -5, kick.torso = 10, kick.armL = 140, kick.armR = 230;
-    clips["dabong"] = {{{0, stand}, {0.35f, back}, {0.55f, kick}, {0.9f, settle}, {1.2f, stand}}};
+  if (time < after) {
+    fail(at + "/time", "expected a time of at least " + std::to_string(after) + " seconds");
   }
-  {
-    // Arms up, swaying side to side.
-    Pose left = stand, right = stand;
-    left.armL = right.armL = 20, left.armR = right.armR = 340;
-    left.foreL = right.foreL = left.foreR = right.foreR = 20;
-    left.body = 8, right.body = -8;
-    left.legL = 165, right.legR = 195;
-    clips["dance_01"] = {{{0, left}, {0.4f, right}, {0.8f, left}}};
-  }
-  {
-    // Hips bouncing, arms pumping one up, one down.
-    Pose a = stand, b = stand;
-    a.y = -0.1f, b.y = 0.02f;
-    a.armL = 40, a.foreL = 60, a.armR = 200, a.foreR = 90;
-    b.armL = 160, b.foreL = 90, b.armR = 320, b.foreR = 60;
-    a.shinL = a.shinR = -30;
-    clips["dance_02"] = {{{0, a}, {0.3f, b}, {0.6f, a}}};
-  }
-  {
-    // Dozing over a phone: head drops, slow breathing, hand holding the phone low.
-    Pose a = Sitting(stand), b = Sitting(stand);
-    a.armR = b.armR = 230, a.foreR = b.foreR = 60;
-    a.head = -25, b.head = -40;
-    a.torso = -8, b.torso = -16;
-    clips["dienthoai_ngu"] = {{{0, a}, {1.6f, b}, {3.2f, a}}};
-  }
-  {
-    // Watching a phone held up in front, head bobbing a little.
-    Pose a = stand, b = stand;
-    a.armR = b.armR = 240, a.foreR = b.foreR = 100;
-    a.armL = b.armL = 200, a.foreL = b.foreL = 80;
-    a.head = -20, b.head = -12;
-    clips["dienthoai_xem"] = {{{0, a}, {0.8f, b}, {1.6f, a}}};
-  }
-  {
-    // Standing and eating: a hand goes to the mouth again and again.
-    Pose down = stand, up = stand;
-    up.armR = 215, up.foreR = 150, up.head = -5;
-    down.armR = 200, down.foreR = 60;
-    clips["dungan_khongngu"] = {{{0, down}, {0.5f, up}, {0.9f, up}, {1.4f, down}}};
-  }
-  {
-    // Lying down, one foot swinging.
-    Pose a = Lying(stand), b = Lying(stand);
-    a.armL = b.armL = 20, a.foreL = b.foreL = 140;  // hand behind the head
-    a.legR = 200, a.shinR = -40, b.legR = 210, b.shinR = -70;
-    clips["naman_khongngu"] = {{{0, a}, {0.7f, b}, {1.4f, a}}};
-  }
-  {
-    // Sitting and eating.
-    Pose down = Sitting(stand), up = Sitting(stand);
-    up.armR = 215, up.foreR = 150;
-    down.armR = 210, down.foreR = 80;
-    clips["ngoian_khongngu"] = {{{0, down}, {0.6f, up}, {1.0f, up}, {1.6f, down}}};
-  }
-  {
-    // Sitting with a restless leg bouncing fast.
-    Pose a = Sitting(stand), b = Sitting(stand);
-    a.armL = a.armR = b.armL = b.armR = 230, a.foreL = a.foreR = b.foreL = b.foreR = 40;
-    a.shinR = -85, b.shinR = -60, b.legR = 255;
-    clips["rungchan"] = {{{0, a}, {0.12f, b}, {0.24f, a}}};
-  }
-  {
-    // A tennis swing: racket arm back, then across the body.
-    Pose ready = stand, back = stand, hit = stand;
-    ready.armR = 230, ready.foreR = 40, ready.legL = 160, ready.legR = 200;
-    back.armR = 120, back.foreR = 20, back.torso = 15, back.legL = 160, back.legR = 200;
-    hit.armR = 300, hit.foreR = 30, hit.torso = -15, hit.legL = 160, hit.legR = 200;
-    clips["tennis"] = {{{0, ready}, {0.4f, back}, {0.6f, hit}, {1.1f, ready}}};
-  }
-  {
-    // Facing a mirror: hands fixing the hair, head turning.
-    Pose a = stand, b = stand;
-    a.armL = b.armL = 30, a.foreL = b.foreL = 120;
-    a.armR = b.armR = 330, a.foreR = b.foreR = -120;
-    a.head = 12, b.head = -12;
-    clips["soiguong_chinhdien"] = {{{0, a}, {0.7f, b}, {1.4f, a}}};
-  }
-  {
-    // Lifting a weight overhead, knees bending on the way down.
-    Pose low = stand, high = stand;
-    low.armL = low.armR = 90, low.foreL = -100, low.foreR = 100;
-    low.armL = 270, low.foreL = 100;
-    low.y = -0.15f, low.shinL = low.shinR = -40, low.legL = 160, low.legR = 200;
-    high.armL = 355, high.armR = 5, high.foreL = high.foreR = 0;
-    clips["tapta"] = {{{0, low}, {0.7f, high}, {1.1f, high}, {1.8f, low}}};
-  }
-  // Home screen idles.
-  {
-    // Hands on the hips, breathing.
-    Pose a = stand;
-    a.armL = 145, a.foreL = -85, a.armR = 215, a.foreR = 85;
-    Pose b = a;
-    b.y = -0.02f, b.torso = 3, b.head = 4;
-    clips["idle"] = {{{0, a}, {1.2f, b}, {2.4f, a}}};
-  }
-  {
-    Pose a = stand, b = stand;
-    a.armR = 320, a.foreR = 20, b.armR = 330, b.foreR = -30;
-    clips["wave"] = {{{0, a}, {0.3f, b}, {0.6f, a}}};
-  }
-  {
-    Pose crouch = stand, air = stand;
-    crouch.y = -0.2f, crouch.shinL = crouch.shinR = -60, crouch.legL = 150, crouch.legR = 210;
-    crouch.armL = 220, crouch.armR = 140;
-    air.y = 0.45f, air.armL = 20, air.armR = 340;
-    clips["jump"] = {{{0, stand}, {0.25f, crouch}, {0.5f, air}, {0.75f, crouch}, {1.0f, stand}}};
-  }
-  {
-    Pose a = stand, b = stand;
-    a.armR = b.armR = 220, a.foreR = b.foreR = 150;  // hand at the chin
-    a.armL = b.armL = 200, a.foreL = b.foreL = 100;
-    a.head = 10, b.head = 18;
-    clips["think"] = {{{0, a}, {1.0f, b}, {2.0f, a}}};
-  }
-
-  // "_sau": the same action facing the other way, a little slower.
-  const char* const paired[] = {
-      "antrom_stick",  "dabong",          "dance_01",           "dienthoai_ngu",
-      "dienthoai_xem", "dungan_khongngu", "naman_khongngu",     "ngoian_khongngu",
-      "rungchan",      "tennis",          "soiguong_chinhdien", "tapta"};
-  for (const char* name : paired) {
-    Clip mirrored = clips.at(name);
-    for (Key& key : mirrored.keys) {
-      key.time *= 1.25f;
-      key.pose = Mirror(key.pose);
-    }
-    clips[std::string(name) + "_sau"] = mirrored;
-  }
-  return clips;
-}
-
-const std::map<std::string, Clip>& Clips() {
-  static const std::map<std::string, Clip> clips = BuildClips();
-  return clips;
+  return {time, FromValues(values)};
 }
 
 Pose Evaluate(const Clip& clip, float time) {
@@ -294,48 +155,64 @@ Color Lighter(Color c) {
 
 }  // namespace
 
-const std::vector<std::string>& StickFigure::AnimationNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all{"antrom_canhsat",
-                                 "antrom_stick",
-                                 "antrom_stick_1",
-                                 "antrom_stick_sau",
-                                 "dabong",
-                                 "dabong_sau",
-                                 "dance_01",
-                                 "dance_01_sau",
-                                 "dance_02",
-                                 "dienthoai_ngu",
-                                 "dienthoai_ngu_sau",
-                                 "dienthoai_xem",
-                                 "dienthoai_xem_sau",
-                                 "dungan_khongngu",
-                                 "dungan_khongngu_sau",
-                                 "naman_khongngu",
-                                 "naman_khongngu_sau",
-                                 "ngoian_khongngu",
-                                 "ngoian_khongngu_sau",
-                                 "rungchan",
-                                 "rungchan_sau",
-                                 "tennis",
-                                 "tennis_sau",
-                                 "soiguong_chinhdien",
-                                 "soiguong_chinhdien_sau",
-                                 "tapta",
-                                 "tapta_sau"};
-    for (const auto& idle : HomeIdleAnimations()) all.push_back(idle);
-    return all;
-  }();
-  return names;
+void StickFigure::LoadClips(const Json& data, const std::string& file) {
+  const Fail fail = [&](const std::string& pointer, const std::string& what) {
+    throw LoadError(file + ": " + pointer + ": " + what);
+  };
+  if (!data.is_object() || !data.contains("clips") || !data["clips"].is_array()) {
+    fail("", "expected {\"clips\": [{\"name\": ..., \"keys\": [...]}, ...]}");
+  }
+  ClipSet set;
+  const Json& clips = data["clips"];
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    const std::string at = "/clips/" + std::to_string(i);
+    const Json& entry = clips[i];
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
+        entry["name"].get<std::string>().empty()) {
+      fail(at, "a clip needs a \"name\"");
+    }
+    const std::string name = entry["name"];
+    if (set.clips.count(name)) fail(at + "/name", "a second clip named \"" + name + "\"");
+    for (const auto& [field, value] : entry.items()) {
+      if (field != "name" && field != "keys" && field != "mirrorOf" && field != "slower") {
+        fail(at + "/" + field, "unknown clip field");
+      }
+    }
+    Clip clip;
+    if (entry.contains("mirrorOf")) {
+      const Json& of = entry["mirrorOf"];
+      const auto original =
+          of.is_string() ? set.clips.find(of.get<std::string>()) : set.clips.end();
+      if (original == set.clips.end()) fail(at + "/mirrorOf", "expected the name of a clip above");
+      const Json& slower = entry.contains("slower") ? entry["slower"] : Json(1);
+      if (!slower.is_number() || !(slower.get<float>() > 0)) {
+        fail(at + "/slower", "expected a number above 0");
+      }
+      clip = original->second;
+      for (Key& key : clip.keys) {
+        key.time *= slower.get<float>();
+        key.pose = Mirror(key.pose);
+      }
+    } else {
+      const Json& keys = entry.contains("keys") ? entry["keys"] : Json();
+      if (!keys.is_array() || keys.empty()) fail(at + "/keys", "expected a list of keys");
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        const float after = clip.keys.empty() ? 0 : clip.keys.back().time;
+        clip.keys.push_back(ReadKey(keys[k], at + "/keys/" + std::to_string(k), after, fail));
+      }
+    }
+    set.names.push_back(name);
+    set.clips.emplace(name, std::move(clip));
+  }
+  LoadedClips() = std::move(set);
 }
 
-const std::vector<std::string>& StickFigure::HomeIdleAnimations() {
-  static const std::vector<std::string> names{"idle", "wave", "jump", "think"};
-  return names;
+const std::vector<std::string>& StickFigure::AnimationNames() {
+  return LoadedClips().names;
 }
 
 bool StickFigure::HasAnimation(const std::string& name) {
-  return Clips().count(name) > 0;
+  return LoadedClips().clips.count(name) > 0;
 }
 
 void StickFigure::OnCreated() {
@@ -404,9 +281,9 @@ void StickFigure::ResetPose() {
 }
 
 void StickFigure::Advance(float seconds) {
-  if (current_.empty() || complete_) return;
-  const Clip& clip = Clips().at(current_);
-  const float length = clip.keys.back().time;
+  const Clip* clip = FindClip(current_);
+  if (!clip || complete_) return;
+  const float length = clip->keys.back().time;
   time_ += seconds * timeScale;
   if (loop_) {
     if (length > 0) time_ = std::fmod(time_, length);
@@ -424,7 +301,8 @@ void StickFigure::OnUpdate() {
 
 void StickFigure::Apply(float time) {
   if (bones_.size() != kLimbs + 1) return;
-  const Pose pose = current_.empty() ? Pose{} : Evaluate(Clips().at(current_), time);
+  const Clip* clip = FindClip(current_);
+  const Pose pose = clip ? Evaluate(*clip, time) : Pose{};
   const auto values = Values(pose);
   bones_[0]->SetLocalPosition({0, kHipHeight + pose.y, 0});
   bones_[0]->SetLocalRotation(pose.body);

@@ -1,10 +1,13 @@
 #pragma once
 // The stick-figure character: bones as child objects (hip, torso, head, arms and legs in two
 // parts each), each drawn as a round-capped ink line or, for the head, a disc; and named
-// animations played on track 0, looping or once, with a reset to the standing pose.
+// animations played on track 0, looping or once, with a reset to the standing pose. The clips
+// and their names are data a program loads once at start-up (the format is described in the
+// game's assets/anim/stick_figure.json):
 //
+//   StickFigure::LoadClips(resources.LoadJson("anim/stick_figure"), file);
 //   auto& figure = object.AddComponent<StickFigure>();
-//   figure.SetAnimation(0, "dance_01", true);
+//   figure.SetAnimation(0, "wave", true);
 
 #include <string>
 #include <vector>
@@ -57,10 +60,12 @@ class StickFigure : public Component, public Tintable {
         .Method("ResetPose", &StickFigure::ResetPose);
   }
 
-  // Every animation name: the character's full set, then the home screen's idles.
+  // The clips every figure plays, replacing those loaded before: {"clips": [{"name", "keys":
+  // [{"time", <pose values>}, ...]} or {"name", "mirrorOf", "slower"}, ...]}. A fault throws
+  // LoadError naming `file` and the JSON pointer, and changes nothing.
+  static void LoadClips(const Json& data, const std::string& file);
+  // Every clip's name, in the order of the file.
   static const std::vector<std::string>& AnimationNames();
-  // The relaxed ones the home screen picks from.
-  static const std::vector<std::string>& HomeIdleAnimations();
   static bool HasAnimation(const std::string& name);
 
   // Plays `name` on `track` (only track 0 exists); false, and nothing changes, for an unknown

@@ -30,6 +30,7 @@
 #include "game/platform_client/platform_panels.h"
 #include "game/platform_client/platform_settings.h"
 #include "game/progress/game_store.h"
+#include "game/services/analytics_service.h"
 #include "game/shell/controller.h"
 #include "game/shell/home_controller.h"
 
@@ -142,6 +143,7 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
     result.error = error.what();
     return false;
   }
+  AnalyticsService::SetPath(AnalyticsService::PathBeside(storeFile));
   if (options.host.headless && options.mode && options.host.frames == 0) {
     options.host.frames = kHeadlessLevelFrames;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/type_info.h"
 #include "engine/log/log.h"
 #include "game/app/game_options.h"
 #include "game/app/game_session.h"
@@ -37,7 +38,12 @@ int main(int argc, char** argv) {
   game::GameOptions options;
   if (auto exitStatus = game::ParseGameOptions(argc, argv, options)) return *exitStatus;
   engine::log::Init({.filePath = "", .diagnostics = options.diagnostics, .toStderr = true});
-  game::RegisterGameTypes();
+  try {
+    game::RegisterGameTypes();
+  } catch (const engine::LoadError& error) {
+    std::fprintf(stderr, "inkfall: %s\n", error.what());
+    return kFailed;
+  }
 
   game::SessionResult result;
   if (!game::RunGameSession(options, result)) {

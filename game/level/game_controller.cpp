@@ -139,8 +139,10 @@ void GameController::SetPenAnimating(bool animating) {
 
 bool GameController::PrepareLevel(int level, GameMode mode) {
   Clear();
-  currentEffect = GameStore().GetInt(keys::kCurrentEffect, 0);
-  currentPen = GameStore().GetInt(keys::kCurrentPen, 0);
+  const GameInfoPrefab* catalogue =
+      Controller::Instance ? Controller::Instance->gameInfoPref.get() : nullptr;
+  currentEffect = PrefInfo::GetEquipped(typeButton::Effect, catalogue);
+  currentPen = PrefInfo::GetEquipped(typeButton::Pen, catalogue);
   ApplyPenSprite();
   currentMode = mode;
   currentLevel = level;

@@ -1,9 +1,12 @@
 #include "game/level/level_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/object_copier.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "game/level/level_content_check.h"
 #include "game/level/level_maps.h"
 #include "game/progress/pref_info.h"
 
@@ -18,10 +21,26 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& type) {
 void LevelManager::OnCreated() {
   if (Instance) return;
   Instance = this;
+  maxLevels.resize(kModeCount, 0);
   auto& links = PrefInfo::Links().maxLevels;
   for (std::size_t mode = 0; mode < links.size(); ++mode) {
-    links[mode] = mode < maxLevels.size() ? maxLevels[mode] : 0;
+    maxLevels[mode] =
+        ShippedLevelCount(world().resources(), static_cast<GameMode>(mode), maxLevels[mode]);
+    links[mode] = maxLevels[mode];
   }
+}
+
+int LevelManager::ShippedLevelCount(const engine::Resources& resources, GameMode mode,
+                                    int ceiling) {
+  if (!LevelMapTypeFor(mode)) return 0;
+  int count = 0;
+  while (count < ceiling && resources.Exists(ResourcePath(count + 1, mode))) ++count;
+  return count;
+}
+
+int LevelManager::LevelCount(GameMode mode) const {
+  const auto index = static_cast<std::size_t>(mode);
+  return index < maxLevels.size() ? maxLevels[index] : 0;
 }
 
 void LevelManager::OnDestroyed() {
@@ -44,10 +63,23 @@ bool LevelManager::CanLoad(int level, GameMode mode, std::string* error) {
   if (!world().resources().Exists(path)) return fail(file + ": no such level file");
   try {
     const engine::GameObject& prefab = world().resources().LoadPrefab(path);
-    for (const auto& component : prefab.components()) {
-      if (&component->typeInfo() == expected) return true;
+    const bool hasMap = std::any_of(prefab.components().begin(), prefab.components().end(),
+                                    [&](const auto& c) { return &c->typeInfo() == expected; });
+    if (!hasMap) return fail(file + ": the root carries no " + expected->name + " component");
+    auto known = checked_.find(file);
+    if (known == checked_.end()) {
+      std::string refusal;
+      for (const LevelContentFault& fault : CheckLevelContent(prefab, mode)) {
+        const std::string line = file + ": " + fault.pointer + ": " + fault.what;
+        if (!fault.refuses) {
+          engine::log::Warn("{}", line);
+        } else if (refusal.empty()) {
+          refusal = line;
+        }
+      }
+      known = checked_.emplace(file, std::move(refusal)).first;
     }
-    return fail(file + ": the root carries no " + expected->name + " component");
+    return known->second.empty() || fail(known->second);
   } catch (const engine::LoadError& loadError) {
     return fail(loadError.what());
   }
@@ -59,7 +91,7 @@ bool LevelManager::SetUp(int level, int mode) {
   if (mode != currentMode || level != currentLevel || !selectedLevelMap) {
     std::string error;
     if (!CanLoad(level, gameMode, &error)) {
-      lastError_ = error;
+      lastError_ = kLevelUnavailableText;
       engine::log::Error("level {} of {} cannot be played: {}", level, ModeName(gameMode), error);
       return false;
     }

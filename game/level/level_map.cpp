@@ -13,7 +13,10 @@ void LevelMap::Init() {
   isInit = true;
   TakeTemplate();
   if (!tempMap) {
-    // A map without a template still gets one, so a start never meets an empty level.
+    // The loader refuses such levels; a map made another way is said to be empty, and still
+    // gets a template so a start never meets a missing one.
+    engine::log::Error("level map {}: no template (the root has no child): the level is empty",
+                       gameObject().name());
     tempMap.Reset(&world().CreateObject("Template", &gameObject()));
     tempMap->SetActive(false);
   }

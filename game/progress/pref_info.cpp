@@ -327,4 +327,22 @@ void PrefInfo::SetPrices() {
   });
 }
 
+int PrefInfo::GetEquipped(typeButton type, const GameInfoPrefab* catalogue) {
+  const std::string key = keys::Equipped(type);
+  const int number = S().GetInt(key, 0);
+  const int total = !catalogue                ? std::numeric_limits<int>::max()
+                    : type == typeButton::Pen ? catalogue->totalPen
+                                              : catalogue->totalEffect;
+  if (number >= 0 && number < total) return number;
+  const char* item = type == typeButton::Pen ? "pen" : "effect";
+  if (catalogue) {
+    engine::log::Warn("store: {} is {}, but the catalogue has {} {}s: {} 0 is used", key, number,
+                      total, item, item);
+  } else {
+    engine::log::Warn("store: {} is {}, not a {} number: {} 0 is used", key, number, item, item);
+  }
+  S().SetInt(key, 0);
+  return 0;
+}
+
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "game/progress/game_store.h"
+#include "game/shared/game_info_prefab.h"
 #include "game/shared/game_types.h"
 
 namespace game {
@@ -119,6 +120,12 @@ class PrefInfo {
   static void SetBuyTimes();
   static int GetPrices();
   static void SetPrices();  // 500, 800, 1150, 1550, 2000, ...
+
+  // --- equipment
+  // The equipped pen or draw effect ("CurrentPen" / "CurrentEffect"). A stored number outside
+  // 0 .. total - 1 (`totalPen` / `totalEffect` of the catalogue; no catalogue: only below 0) is
+  // logged with its key and value and stored and read as 0, which is always owned.
+  static int GetEquipped(typeButton type, const GameInfoPrefab* catalogue);
 };
 
 }  // namespace game

@@ -20,10 +20,14 @@ std::filesystem::path& CurrentPath() {
 }  // namespace
 
 std::filesystem::path AnalyticsService::DefaultPath() {
+  return PathBeside(engine::store::KeyValueStore::DefaultPath());
+}
+
+std::filesystem::path AnalyticsService::PathBeside(const std::filesystem::path& storeFile) {
   if (const char* configured = std::getenv("INKFALL_ANALYTICS"); configured && *configured) {
     return configured;
   }
-  return engine::store::KeyValueStore::DefaultPath().parent_path() / "analytics.jsonl";
+  return storeFile.parent_path() / "analytics.jsonl";
 }
 
 void AnalyticsService::SetPath(std::filesystem::path path) {

@@ -1,6 +1,7 @@
 #pragma once
-// Analytics events by name, appended as JSON lines ({"time": ..., "event": ...}) to a file in
-// the user's data folder, so a player or a test can see what was recorded.
+// Analytics events by name, appended as JSON lines ({"time": ..., "event": ...}) to a file beside
+// the progress store in use (or where $INKFALL_ANALYTICS says), so a player or a test can see
+// what was recorded and a run given its own store never writes into the user's data folder.
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@ class AnalyticsService {
   static void LogEvent(std::string_view name);
   // $INKFALL_ANALYTICS, else analytics.jsonl beside the default save file.
   static std::filesystem::path DefaultPath();
+  // $INKFALL_ANALYTICS, else analytics.jsonl beside `storeFile`.
+  static std::filesystem::path PathBeside(const std::filesystem::path& storeFile);
   static void SetPath(std::filesystem::path path);
   static const std::filesystem::path& path();
 };

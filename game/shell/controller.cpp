@@ -95,14 +95,18 @@ bool Controller::CheckPlayable(int level, GameMode mode) {
   std::string error;
   if (!loader || loader->CanLoad(level, mode, &error)) return true;
   engine::log::Error("level {} of {} cannot be played: {}", level, ModeName(mode), error);
-  if (MessagePanel::Instance) MessagePanel::Instance->SetUp("LEVEL UNAVAILABLE", error);
+  if (MessagePanel::Instance) {
+    MessagePanel::Instance->SetUp("LEVEL UNAVAILABLE", std::string(kLevelUnavailableText));
+  }
   return false;
 }
 
 void Controller::OnClickPlayBtn(int mode) {
   const auto gameMode = static_cast<GameMode>(mode);
   const int done = PrefInfo::GetCurrentLevel(gameMode);
-  if (done >= PrefInfo::GetTotalLevelUnlock(gameMode)) {
+  const LevelManager* loader = LevelManager::Instance;
+  if (done >= PrefInfo::GetTotalLevelUnlock(gameMode) ||
+      (loader && done >= loader->LevelCount(gameMode))) {
     if (ComingSoonPanel::Instance) ComingSoonPanel::Instance->SetUp();
     return;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The game scene's wiring (tests/game/data/game_scene.json) in a headless world with its own
-// store file and the test levels of tests/game/data/levels.
+// folder for the store and analytics, and the test levels of tests/game/data/levels.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,6 +27,7 @@
 #include "game/progress/game_store.h"
 #include "game/progress/pref_info.h"
 #include "game/rewards/win_game_panel.h"
+#include "game/services/analytics_service.h"
 #include "game/shell/controller.h"
 #include "game/shell/pause_panel.h"
 
@@ -40,11 +41,15 @@ class GameScene : public ::testing::Test {
     engine::RegisterUiComponents();
     engine::RegisterAnimComponents();
     game::RegisterGameComponents();
-    storeFile = std::filesystem::temp_directory_path() /
-                ("inkfall_game_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(storeFile);
+    // The test's own folder holds its store and what the game writes beside it (analytics).
+    folder = std::filesystem::temp_directory_path() /
+             ("inkfall_game_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    storeFile = folder / "progress.db";
     game::SetGameStore(engine::store::KeyValueStore::Open(storeFile));
+    game::AnalyticsService::SetPath(game::AnalyticsService::PathBeside(storeFile));
     game::PrefInfo::SetRandom([](float lo, float) { return lo; });
     data = std::filesystem::path(PROJECT_SOURCE_DIR) / "tests/game/data";
     world = std::make_unique<engine::World>();
@@ -63,10 +68,8 @@ class GameScene : public ::testing::Test {
     world.reset();
     game::SetGameStore(nullptr);
     game::PrefInfo::SetRandom({});
-    std::filesystem::remove(storeFile);
-    std::filesystem::remove(storeFile.string() + "-wal");
-    std::filesystem::remove(storeFile.string() + "-shm");
-    std::filesystem::remove(storeFile.string() + ".key");
+    game::AnalyticsService::SetPath(game::AnalyticsService::DefaultPath());
+    std::filesystem::remove_all(folder);
   }
 
   game::GameController& run() { return *game::GameController::Instance; }
@@ -110,6 +113,7 @@ class GameScene : public ::testing::Test {
     return volumes;
   }
 
+  std::filesystem::path folder;
   std::filesystem::path storeFile;
   std::filesystem::path data;
   std::unique_ptr<engine::World> world;

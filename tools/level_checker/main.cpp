@@ -55,8 +55,12 @@ Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, i
     replay.line = name + "no recorded solution (" + solution.string() + ")";
     return replay;
   }
-  const fs::path store =
-      fs::temp_directory_path() / ("check_levels_" + std::to_string(getpid()) + ".db");
+  // A fresh folder per level holds its store and everything written beside it (analytics).
+  const fs::path folder = fs::temp_directory_path() / ("check_levels_" + std::to_string(getpid()));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  fs::create_directories(folder, ignored);
+  const fs::path store = folder / "progress.db";
   game::GameOptions options;
   options.mode = mode;
   options.level = level;
@@ -67,7 +71,7 @@ Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, i
   options.host.title = "Inkfall: " + name.substr(0, name.size() - 2);
   game::SessionResult result;
   const bool ran = game::RunGameSession(options, result);
-  for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
+  fs::remove_all(folder, ignored);
   if (!ran) {
     replay.line = name + result.error;
     return replay;
@@ -89,7 +93,12 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   engine::log::Init({.filePath = "", .diagnostics = false, .toStderr = true});
   engine::log::Logger().set_level(spdlog::level::err);
-  game::RegisterGameTypes();
+  try {
+    game::RegisterGameTypes();
+  } catch (const engine::LoadError& error) {
+    std::fprintf(stderr, "check_levels: %s\n", error.what());
+    return 1;
+  }
   const engine::Resources resources;
 
   if (!watch.empty()) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/liquid_composite.h"
 #include "engine/render/particle_system.h"
@@ -124,7 +125,7 @@ void BuildWorld(World& world) {
   Sprite(world, "objects/ball", {-2.2f, -3.05f}, 0, 2);
   Sprite(world, "objects/star_target", {3.7f, -3.4f}, 12, 2);
   Sprite(world, "objects/bomb", {-4.2f, -7.15f}, 0, 2);
-  Sprite(world, "objects/cup", {0.2f, -7.6f}, 0, 2);
+  Sprite(world, "objects/cup", {0.2f, -6.5f}, 0, 2);
   Sprite(world, "objects/bad_man", {4.3f, -7.6f}, 0, 2);
 
   // A drawn stroke: thick, bent, blue to violet, round at the bends.
@@ -169,12 +170,14 @@ void BuildWorld(World& world) {
   firework.sortingOrder = 4;
   firework.seed = 7;
 
-  // Liquid in the cup: drops drawn by their own camera, melted together by the composite.
-  cameraObject.AddComponent<CameraTarget>().excludeLayers = {"DrawOnGround"};
+  // Liquid in the cup: drops drawn by their own camera, melted together by the composite. The
+  // drops have a layer of the gallery's own (the engine names only "Default" and "UI").
+  Layers::Define(8, "Drops");
+  cameraObject.AddComponent<CameraTarget>().excludeLayers = {"Drops"};
   GameObject& dropCamera = world.CreateObject("Liquid Camera");
   dropCamera.AddComponent<Camera>().orthographicSize = camera.orthographicSize;
   auto& dropTarget = dropCamera.AddComponent<CameraTarget>();
-  dropTarget.layers = {"DrawOnGround"};
+  dropTarget.layers = {"Drops"};
   dropTarget.renderTexture = "LiquidTex";
   dropTarget.textureScale = 0.5f;
   for (int i = 0; i < 18; ++i) {
@@ -182,7 +185,7 @@ void BuildWorld(World& world) {
     const float y = -7.25f + (i / 6) * 0.3f;
     GameObject& drop = Sprite(world, "shapes/circle", {0.2f + x * 0.95f, y}, 0, 0);
     drop.GetComponent<SpriteRenderer>()->size = {0.5f, 0.5f};
-    drop.SetLayer(std::string_view("DrawOnGround"));
+    drop.SetLayer(std::string_view("Drops"));
   }
   auto& liquid = world.CreateObject("Liquid").AddComponent<LiquidComposite>();
   liquid.sortingOrder = 3;

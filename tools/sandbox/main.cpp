@@ -10,10 +10,12 @@
 
 #include "engine/app/host.h"
 #include "engine/core/core_components.h"
+#include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
+#include "engine/render/stick_figure.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_input.h"
 #include "tools/sandbox/gallery.h"
@@ -50,6 +52,15 @@ int main(int argc, char** argv) {
   engine::RegisterCoreComponents();
   engine::RegisterRenderComponents();
   engine::RegisterUiComponents();
+  // The character cycles through the game's clips.
+  try {
+    const engine::Resources assets;
+    engine::StickFigure::LoadClips(assets.LoadJson("anim/stick_figure"),
+                                   assets.PathOf("anim/stick_figure").string());
+  } catch (const engine::LoadError& loadError) {
+    std::fprintf(stderr, "inkfall_sandbox: %s\n", loadError.what());
+    return 1;
+  }
 
   std::string error;
   bool noDisplay = false;

@@ -70,11 +70,44 @@ TEST(ObjectTree, FindsByNameAndPathAndComponentsIncludingInactive) {
   EXPECT_TRUE(button.activeSelf());
 }
 
+TEST(Layers, TheEngineNamesItsOwnTwoAndAGameFileNamesTheRest) {
+  engine::Layers::Load(engine::Json::parse(R"({"layers": {"Front": 8, "Back": 9}})"),
+                       "layers.json");
+  EXPECT_EQ(engine::Layers::NameToLayer("Default"), 0);
+  EXPECT_EQ(engine::Layers::NameToLayer("UI"), 5);
+  EXPECT_EQ(engine::Layers::NameToLayer("Front"), 8);
+  EXPECT_EQ(engine::Layers::LayerToName(9), "Back");
+
+  struct Case {
+    const char* data;
+    const char* error;
+  };
+  for (const Case c : {
+           Case{R"([8])", "layers.json: : expected {\"layers\""},
+           {R"({"layers": {"Top": 32}})", "layers.json: /layers/Top: expected a layer number"},
+           {R"({"layers": {"Top": "8"}})", "layers.json: /layers/Top: expected a layer number"},
+           {R"({"layers": {"Top": 5}})", "/layers/Top: layer 5 is the engine's own \"UI\""},
+           {R"({"layers": {"Top": 7, "Under": 7}})", "/layers/Under: layer 7 is already \"Top\""},
+           {R"({"layers": {"Default": 7}})", "/layers/Default: the engine's own layer"},
+       }) {
+    try {
+      engine::Layers::Load(engine::Json::parse(c.data), "layers.json");
+      ADD_FAILURE() << c.data << " loaded";
+    } catch (const engine::LoadError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(engine::Layers::NameToLayer("Front"), 8) << "a refused file changes nothing";
+  }
+  engine::Layers::Load(engine::Json::parse(R"({"layers": {}})"), "layers.json");
+  EXPECT_EQ(engine::Layers::NameToLayer("Front"), -1) << "the file names every game layer";
+}
+
 TEST(ObjectTree, LayersByNameAndReferencesThatClearOnDestroy) {
   World world;
   GameObject& stroke = world.CreateObject("stroke");
-  EXPECT_TRUE(stroke.SetLayer(std::string_view("Drawing")));
-  EXPECT_EQ(engine::Layers::LayerToName(stroke.layer()), "Drawing");
+  engine::Layers::Define(9, "Front");
+  EXPECT_TRUE(stroke.SetLayer(std::string_view("Front")));
+  EXPECT_EQ(engine::Layers::LayerToName(stroke.layer()), "Front");
   EXPECT_FALSE(stroke.SetLayer(std::string_view("NoSuchLayer")));
 
   engine::Ref<GameObject> ref(&stroke);

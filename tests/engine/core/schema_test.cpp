@@ -14,14 +14,17 @@ using engine::Json;
 
 class Schema : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { core_test::RegisterTestComponents(); }
+  static void SetUpTestSuite() {
+    core_test::RegisterTestComponents();
+    engine::Layers::Define(8, "Front");
+  }
   static std::unique_ptr<engine::GameObject> Load(std::string_view text) {
     return engine::LoadObjectTree(engine::ParseJsonText(text, "level.json"), "level.json");
   }
 };
 
 constexpr std::string_view kFull = R"({
-  "name": "root", "tag": "Block", "layer": "OnDraw", "position": [1, 2], "rotation": 30,
+  "name": "root", "tag": "Block", "layer": "Front", "position": [1, 2], "rotation": 30,
   "components": [{
     "type": "Holder", "count": 7, "speed": 0.5, "flag": true, "label": "hi", "mood": "Sleepy",
     "offset": [1, 2], "place": [3, 4, 5], "tint": "#F7C81C", "glow": [0.5, 0.25, 1, 1],
@@ -40,7 +43,7 @@ TEST_F(Schema, LoadsEveryFieldKindAndDumpsItBack) {
   const Holder& holder = *root->GetComponent<Holder>();
   engine::GameObject* goal = root->Find("goal");
   EXPECT_EQ(root->tag(), "Block");
-  EXPECT_EQ(engine::Layers::LayerToName(root->layer()), "OnDraw");
+  EXPECT_EQ(engine::Layers::LayerToName(root->layer()), "Front");
   EXPECT_EQ(holder.count, 7);
   EXPECT_FLOAT_EQ(holder.speed, 0.5f);
   EXPECT_TRUE(holder.flag);

@@ -87,15 +87,17 @@ INSTANTIATE_TEST_SUITE_P(AlongTheOutline, SelfCrossingFloor,
                                            1.6f, 2.1f, 2.4f, 2.7f));
 
 TEST(Layers, IgnoredPairsPassThroughAndALayerChangeTakesEffect) {
+  engine::Layers::Define(8, "Front");
+  engine::Layers::Define(9, "Back");
   for (bool ignore : {false, true}) {
     Scene scene;
     scene.Box("Ground", {0, -0.5f}, {10, 1}, kNone);
     GameObject& lower = scene.Ball("Lower", {0, 0.5f}, 0.5f, RigidbodyType::Dynamic);
     GameObject& upper = scene.Ball("Upper", {0, 1.6f}, 0.5f, RigidbodyType::Dynamic);
-    lower.SetLayer("OnDraw");
-    upper.SetLayer("OnDraw");
-    scene.physics.IgnoreLayerCollision(engine::Layers::NameToLayer("OnDraw"),
-                                       engine::Layers::NameToLayer("OnDraw"), ignore);
+    lower.SetLayer("Front");
+    upper.SetLayer("Front");
+    scene.physics.IgnoreLayerCollision(engine::Layers::NameToLayer("Front"),
+                                       engine::Layers::NameToLayer("Front"), ignore);
     scene.Run(100);
     EXPECT_NEAR(upper.position().y, ignore ? 0.5f : 1.5f, 0.03f) << "ignore " << ignore;
   }
@@ -103,7 +105,7 @@ TEST(Layers, IgnoredPairsPassThroughAndALayerChangeTakesEffect) {
   Scene scene;
   auto& groundLog = scene.Box("Ground", {0, -0.5f}, {10, 1}, kNone).AddComponent<EventLog>();
   GameObject& ball = scene.Ball("Ball", {0, 0.5f}, 0.5f, RigidbodyType::Dynamic);
-  const int drawing = engine::Layers::NameToLayer("Drawing");
+  const int drawing = engine::Layers::NameToLayer("Back");
   scene.physics.IgnoreLayerCollision(drawing, 0);
   EXPECT_TRUE(scene.physics.GetIgnoreLayerCollision(0, drawing)) << "both ways";
   scene.Run(20);
@@ -118,7 +120,8 @@ TEST(Layers, IgnoredLayersGiveNoTriggerOverlapsForKinematicPairsEither) {
   Scene scene({0, 0});
   auto& areaLog = scene.Box("Area", {0, 0}, {1, 1}, kNone, true).AddComponent<EventLog>();
   GameObject& mover = scene.Ball("Mover", {0, 0}, 0.2f, RigidbodyType::Kinematic);
-  const int danger = engine::Layers::NameToLayer("DangerZone");
+  engine::Layers::Define(10, "Hazard");
+  const int danger = engine::Layers::NameToLayer("Hazard");
   mover.SetLayer(danger);
   scene.physics.IgnoreLayerCollision(danger, 0);
   scene.Run(3);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/render/particle_system.h"
 #include "engine/render/stick_figure.h"
@@ -12,11 +13,14 @@ namespace {
 
 using testing::RenderScene;
 
-class Character : public RenderScene {
- protected:
-  Character() { figure = &world.CreateObject("Stick").AddComponent<StickFigure>(); }
-  StickFigure* figure = nullptr;
-};
+// A small clip set of the test's own: the engine knows no clip names.
+constexpr const char* kClips = R"({"clips": [
+  {"name": "kick", "keys": [{"time": 0}, {"time": 0.35, "legR": 150, "shinR": -70},
+                            {"time": 0.6, "legR": 260, "torso": 10}, {"time": 1.2}]},
+  {"name": "sway", "keys": [{"time": 0, "armL": 20, "body": 8}, {"time": 0.4, "armL": 20, "body": -8},
+                            {"time": 0.8, "armL": 20, "body": 8}]},
+  {"name": "kick_back", "mirrorOf": "kick", "slower": 2}
+]})";
 
 float Difference(const std::vector<float>& a, const std::vector<float>& b) {
   float total = 0;
@@ -27,50 +31,76 @@ float Difference(const std::vector<float>& a, const std::vector<float>& b) {
   return total;
 }
 
-// What a glance sees: the pose a third of a second and a second into the animation.
-std::vector<float> Glance(StickFigure& figure, const std::string& name) {
-  figure.SetAnimation(0, name, true);
-  figure.Advance(0.33f);
-  std::vector<float> seen = figure.PoseSignature();
-  figure.Advance(0.67f);
-  const std::vector<float> later = figure.PoseSignature();
-  seen.insert(seen.end(), later.begin(), later.end());
-  return seen;
+class Character : public RenderScene {
+ protected:
+  Character() {
+    StickFigure::LoadClips(Json::parse(kClips), "clips.json");
+    figure = &world.CreateObject("Stick").AddComponent<StickFigure>();
+  }
+  StickFigure* figure = nullptr;
+};
+
+TEST_F(Character, ClipsComeFromDataInFileOrderAndAMirrorFacesTheOtherWaySlower) {
+  EXPECT_EQ(StickFigure::AnimationNames(), (std::vector<std::string>{"kick", "sway", "kick_back"}));
+  ASSERT_TRUE(figure->SetAnimation(0, "kick", true));
+  figure->Advance(0.35f);
+  const std::vector<float> kick = figure->PoseSignature();
+  ASSERT_TRUE(figure->SetAnimation(0, "kick_back", true));
+  figure->Advance(0.7f);
+  const std::vector<float> back = figure->PoseSignature();
+  ASSERT_EQ(kick.size(), back.size());
+  for (std::size_t i = 0; i + 1 < kick.size(); ++i) {
+    const float sum = std::fmod(kick[i] + back[i] + 720, 360);
+    EXPECT_LT(std::min(sum, 360 - sum), 0.01) << "bone " << i << " is mirrored";
+  }
+  EXPECT_NEAR(kick.back(), back.back(), 0.01) << "the hip's height is not mirrored";
 }
 
-TEST_F(Character, EveryNamedAnimationPlaysAndLooksItsOwn) {
-  const auto& names = StickFigure::AnimationNames();
-  ASSERT_EQ(names.front(), "antrom_canhsat");
-  for (const auto& idle : StickFigure::HomeIdleAnimations()) {
-    EXPECT_NE(std::find(names.begin(), names.end(), idle), names.end()) << idle;
-  }
-  figure->ResetPose();
-  const std::vector<float> standing = figure->PoseSignature();
-  std::vector<std::vector<float>> glances;
-  for (const auto& name : names) {
-    ASSERT_TRUE(figure->SetAnimation(0, name, true)) << name;
-    glances.push_back(Glance(*figure, name));
-    EXPECT_GT(Difference(glances.back(), standing), 20) << name << " barely moves";
-  }
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    for (std::size_t j = i + 1; j < names.size(); ++j) {
-      EXPECT_GT(Difference(glances[i], glances[j]), 20) << names[i] << " vs " << names[j];
+TEST_F(Character, BrokenClipDataIsRefusedWithItsPlaceAndChangesNothing) {
+  struct Case {
+    const char* data;
+    const char* error;
+  };
+  for (
+      const Case c : {
+          Case{R"({"clip": []})", "clips.json: : expected {\"clips\""},
+          {R"({"clips": [{"keys": [{"time": 0}]}]})", "/clips/0: a clip needs a \"name\""},
+          {R"({"clips": [{"name": "a", "keys": []}]})", "/clips/0/keys: expected a list"},
+          {R"({"clips": [{"name": "a", "keys": [{"time": 1}, {"time": 0.5}]}]})",
+           "/clips/0/keys/1/time: expected a time of at least 1"},
+          {R"({"clips": [{"name": "a", "keys": [{"time": 0, "tail": 3}]}]})",
+           "/clips/0/keys/0/tail: unknown pose value"},
+          {R"({"clips": [{"name": "a", "keys": [{"time": 0, "head": "up"}]}]})",
+           "/clips/0/keys/0/head: expected a number"},
+          {R"({"clips": [{"name": "a", "mirrorOf": "b"}]})",
+           "/clips/0/mirrorOf: expected the name of a clip above"},
+          {R"({"clips": [{"name": "a", "keys": [{"time": 0}]}, {"name": "a", "keys": [{"time": 0}]}]})",
+           "/clips/1/name: a second clip named \"a\""},
+          {R"({"clips": [{"name": "a", "keys": [{"time": 0}], "loop": true}]})",
+           "/clips/0/loop: unknown clip field"},
+      }) {
+    try {
+      StickFigure::LoadClips(Json::parse(c.data), "clips.json");
+      ADD_FAILURE() << c.data << " loaded";
+    } catch (const LoadError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
     }
   }
+  EXPECT_TRUE(StickFigure::HasAnimation("sway")) << "the clips loaded before stay";
 }
 
 TEST_F(Character, OnceEndsAndCallsBackLoopKeepsGoingResetStands) {
   int completions = 0;
   figure->onComplete.AddListener([&] { ++completions; });
-  ASSERT_TRUE(figure->SetAnimation(0, "dabong", false));
+  ASSERT_TRUE(figure->SetAnimation(0, "kick", false));
   for (int i = 0; i < 200; ++i) figure->Advance(0.02f);
   EXPECT_TRUE(figure->isComplete());
   EXPECT_EQ(completions, 1);
 
-  figure->SetAnimation(0, "dance_01", true);
+  figure->SetAnimation(0, "sway", true);
   for (int i = 0; i < 200; ++i) figure->Advance(0.02f);
   EXPECT_FALSE(figure->isComplete());
-  EXPECT_EQ(figure->currentAnimation(), "dance_01");
+  EXPECT_EQ(figure->currentAnimation(), "sway");
 
   const auto before = figure->PoseSignature();
   figure->ResetPose();
@@ -80,7 +110,7 @@ TEST_F(Character, OnceEndsAndCallsBackLoopKeepsGoingResetStands) {
   EXPECT_GT(Difference(before, figure->PoseSignature()), 1);
 
   EXPECT_FALSE(figure->SetAnimation(0, "moonwalk", true));
-  EXPECT_FALSE(figure->SetAnimation(1, "idle", true));
+  EXPECT_FALSE(figure->SetAnimation(1, "sway", true));
   EXPECT_TRUE(figure->currentAnimation().empty());
 }
 

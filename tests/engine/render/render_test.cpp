@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/layers.h"
 #include "engine/core/resources.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/liquid_composite.h"
@@ -83,8 +84,9 @@ TEST_F(SpriteDrawing, DisabledOrExcludedLayerIsNotDrawn) {
   EXPECT_TRUE(Near(Pixel(100, 150), kBlack));
 
   sprite.SetEnabled(true);
-  sprite.gameObject().SetLayer(std::string_view("Drawing"));
-  camera->gameObject().AddComponent<CameraTarget>().excludeLayers = {"Drawing"};
+  engine::Layers::Define(9, "Back");
+  sprite.gameObject().SetLayer(std::string_view("Back"));
+  camera->gameObject().AddComponent<CameraTarget>().excludeLayers = {"Back"};
   Draw();
   EXPECT_TRUE(Near(Pixel(100, 150), kBlack));
 }
@@ -168,17 +170,18 @@ TEST_F(SpriteDrawing, ScreenshotIsThePng) {
 class Liquid : public RenderScene {
  protected:
   Liquid() {
-    camera->gameObject().AddComponent<CameraTarget>().excludeLayers = {"DrawOnGround"};
+    engine::Layers::Define(11, "Drops");
+    camera->gameObject().AddComponent<CameraTarget>().excludeLayers = {"Drops"};
     GameObject& dropCamera = world.CreateObject("Liquid Camera");
     dropCamera.AddComponent<Camera>().orthographicSize = camera->orthographicSize;
     auto& target = dropCamera.AddComponent<CameraTarget>();
-    target.layers = {"DrawOnGround"};
+    target.layers = {"Drops"};
     target.renderTexture = "LiquidTex";
     for (float x : {-0.3f, 0.f, 0.3f}) {
       SpriteRenderer& drop = AddSquare(world, {x, 0}, {1, 1, 1, 1});
       drop.sprite = "shapes/circle";
       drop.size = {0.4f, 0.4f};
-      drop.gameObject().SetLayer(std::string_view("DrawOnGround"));
+      drop.gameObject().SetLayer(std::string_view("Drops"));
     }
   }
 };

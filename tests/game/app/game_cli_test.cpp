@@ -3,26 +3,40 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Outcome {
   int status = -1;
   std::string out;
+  std::vector<std::string> written;  // the files the run left in its own folder
 };
 
-// Runs the game with its own store file; `environment` goes before the command (env ...).
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    names.push_back(std::filesystem::relative(entry.path(), folder).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the game with its own store file in a folder of its own; `environment` goes before the
+// command (env ...).
 Outcome RunGame(const std::string& arguments, const std::string& environment = "",
                 bool withErrors = false) {
-  const std::string save =
-      (std::filesystem::temp_directory_path() / ("inkfall_cli_" + std::to_string(getpid()) + ".db"))
-          .string();
-  std::filesystem::remove(save);
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("inkfall_cli_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string save = (folder / "progress.db").string();
   const std::string command = environment + " '" + INKFALL_GAME + "' --save '" + save + "' " +
                               arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
   Outcome outcome;
@@ -32,7 +46,8 @@ Outcome RunGame(const std::string& arguments, const std::string& environment = "
   while (fgets(buffer.data(), buffer.size(), pipe)) outcome.out += buffer.data();
   const int status = pclose(pipe);
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  for (const char* suffix : {"", "-wal", "-shm", ".key"}) std::filesystem::remove(save + suffix);
+  outcome.written = FilesIn(folder);
+  std::filesystem::remove_all(folder);
   return outcome;
 }
 
@@ -95,6 +110,21 @@ TEST(GameCommandLine, WithoutADisplayItSaysSoAndNamesTheHeadlessOptions) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+}
+
+TEST(GameCommandLine, WritesBesideItsStoreAndNeverIntoTheHome) {
+  const auto home =
+      std::filesystem::temp_directory_path() / ("inkfall_cli_home_" + std::to_string(getpid()));
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const Outcome run = RunGame(
+      "--headless --mode HitBadMan --level 1 --input " + Track("HitBadMan", "win"),
+      "env -u INKFALL_SAVE -u INKFALL_ANALYTICS -u XDG_DATA_HOME HOME='" + home.string() + "'");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(std::find(run.written.begin(), run.written.end(), "analytics.jsonl"), run.written.end())
+      << "the level start is an analytics event, recorded beside the store";
+  EXPECT_TRUE(FilesIn(home).empty()) << FilesIn(home).front();
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace

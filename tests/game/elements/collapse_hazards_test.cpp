@@ -151,4 +151,45 @@ TEST_F(Hazards, StickManPlaysItsStartLoopAndItsEndOnce) {
   EXPECT_EQ(figure.currentAnimation(), "tennis_sau");
 }
 
+// The game's clips (assets/anim/stick_figure.json): every name the stick man may be given has
+// one, and every clip moves and looks like no other at a glance.
+TEST_F(Hazards, EveryStickFigureClipOfTheGamePlaysAndLooksItsOwn) {
+  const auto& names = engine::StickFigure::AnimationNames();
+  for (std::string_view name : engine::EnumNames<game::Anim>::names) {
+    EXPECT_TRUE(engine::StickFigure::HasAnimation(std::string(name))) << name;
+  }
+  auto& figure = world->CreateObject("Figure").AddComponent<engine::StickFigure>();
+  const auto difference = [](const std::vector<float>& a, const std::vector<float>& b) {
+    float total = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      const float d = std::abs(a[i] - b[i]);
+      total += std::min(d, 360 - d);
+    }
+    return total;
+  };
+  // What a glance sees: the pose a third of a second and a second into the clip.
+  const auto glance = [&](const std::string& name) {
+    figure.SetAnimation(0, name, true);
+    figure.Advance(0.33f);
+    std::vector<float> seen = figure.PoseSignature();
+    figure.Advance(0.67f);
+    const std::vector<float> later = figure.PoseSignature();
+    seen.insert(seen.end(), later.begin(), later.end());
+    return seen;
+  };
+  figure.ResetPose();
+  const std::vector<float> standing = figure.PoseSignature();
+  std::vector<std::vector<float>> glances;
+  for (const auto& name : names) {
+    ASSERT_TRUE(figure.SetAnimation(0, name, true)) << name;
+    glances.push_back(glance(name));
+    EXPECT_GT(difference(glances.back(), standing), 20) << name << " barely moves";
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t j = i + 1; j < names.size(); ++j) {
+      EXPECT_GT(difference(glances[i], glances[j]), 20) << names[i] << " vs " << names[j];
+    }
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/render/art.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/label.h"
@@ -308,5 +309,57 @@ TEST_F(WaterLevel, EnoughDropsWinOtherwiseTheMapLoses) {
     for (const auto& drop : tap->gameObject().GetComponent<game::ObjectPooler>()->listPools) {
       EXPECT_TRUE(drop->IsDescendantOf(*map().content));
     }
+  }
+}
+
+// CandyRush level 4 as it ships, poured down a slide where its recorded solution draws one:
+// every drop of the full tap ends inside the cup the player sees, and the pot fills.
+class ShippedPot : public ElementScene {
+ protected:
+  void SetUp() override {
+    ElementScene::SetUp();
+    world->resources().SetRoot(assets);
+  }
+  const std::filesystem::path assets = std::filesystem::path(PROJECT_SOURCE_DIR) / "assets";
+};
+
+TEST_F(ShippedPot, AFullTapEndsInsideTheDrawnCupAndFillsThePot) {
+  ASSERT_TRUE(Play(4, GameMode::CandyRush)) << game::LevelManager::Instance->lastError();
+  engine::GameObject* cup = map().content->Find("Static/Pot");
+  engine::GameObject* tapObject = map().content->Find("Static/Tap");
+  ASSERT_NE(cup, nullptr);
+  ASSERT_NE(tapObject, nullptr);
+  auto& pot = *cup->GetComponent<game::CheckTriggerWater>();
+  auto& tap = *tapObject->GetComponent<game::PlayFillPotController>();
+
+  // The slide the level's recorded solution draws, from under the tap down to the cup's rim.
+  const engine::Vec2 slideTop{-4.3f, 3.4f};
+  const engine::Vec2 slideEnd{2.0f, -1.8f};
+  engine::GameObject& slide = world->CreateObject("Slide");
+  slide.SetPosition({(slideTop.x + slideEnd.x) / 2, (slideTop.y + slideEnd.y) / 2, 0});
+  const engine::Vec2 along{slideEnd.x - slideTop.x, slideEnd.y - slideTop.y};
+  slide.SetRotation(std::atan2(along.y, along.x) * 57.29578f);
+  slide.AddComponent<engine::BoxCollider>().SetSize({std::hypot(along.x, along.y), 0.18f});
+
+  // The level is won with fewer; wanting the whole tap keeps it in play until the last drop.
+  pot.numberOfWater = tap.numberOfMax;
+  tap.Fill();
+  const auto poured = static_cast<std::size_t>(tap.numberOfMax);
+  ASSERT_TRUE(driver->RunUntil([&] { return run().isLevelDone; }, 900)) << pot.currentWater;
+  EXPECT_EQ(pot.currentWater, pot.numberOfWater);
+  // The cup as drawn: its art's pivot decides where the picture sits on the pot.
+  const auto& sprite = *cup->GetComponent<engine::SpriteRenderer>();
+  engine::ArtLibrary art(assets / "art");
+  const engine::Vec2 pivot = art.Info(sprite.sprite).pivot;
+  const engine::Vec2 at = cup->position().xy();
+  const engine::Vec2 low{at.x - pivot.x * sprite.size.x, at.y - pivot.y * sprite.size.y};
+  const auto& drops = tapObject->GetComponent<game::ObjectPooler>()->listPools;
+  EXPECT_EQ(drops.size(), poured) << "a drop was lost and its body reused";
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    const engine::Vec2 drop = drops[i]->position().xy();
+    EXPECT_TRUE(drops[i]->activeSelf()) << i;
+    EXPECT_TRUE(drop.x > low.x && drop.x < low.x + sprite.size.x && drop.y > low.y &&
+                drop.y < low.y + sprite.size.y)
+        << "drop " << i << " at " << drop.x << ", " << drop.y;
   }
 }

@@ -1,5 +1,7 @@
+#include "game/level/level_manager.h"
 #include "game/level/level_maps.h"
 #include "tests/game/game_scene_fixture.h"
+#include "tests/game/log_capture.h"
 
 namespace {
 
@@ -206,25 +208,75 @@ TEST_F(LevelRun, SkipRecordsTheLevelWithoutStarsAndStartsTheNext) {
 struct BrokenLevel {
   GameMode mode;
   int level;
-  const char* message;
+  const char* logged;  // the file, the place in it and what is wrong
 };
 
-TEST_F(LevelRun, BrokenLevelsAreReportedAndThePlayerStaysWhereTheyWere) {
-  for (const BrokenLevel broken :
-       {BrokenLevel{GameMode::HitBadMan, 2, "the root carries no HitBadManLevelMap component"},
-        BrokenLevel{GameMode::HitBadMan, 3, "/components/0/numberOfInk: expected a whole number"},
-        BrokenLevel{GameMode::CandyRush, 2, "parse error"},
-        BrokenLevel{GameMode::OpenTheBox, 3, "Level 3.json: no such level file"}}) {
+TEST_F(LevelRun, BrokenLevelsAreRefusedWithAPlainMessageAndTheDetailInTheLog) {
+  for (const BrokenLevel broken : {
+           BrokenLevel{GameMode::HitBadMan, 2,
+                       "HitBadMan/Level 2.json: the root carries no HitBadManLevelMap component"},
+           {GameMode::HitBadMan, 3,
+            "HitBadMan/Level 3.json: /components/0/numberOfInk: expected a whole number"},
+           {GameMode::HitBadMan, 4, "HitBadMan/Level 4.json: /children: the level has no template"},
+           {GameMode::HitBadMan, 5,
+            "HitBadMan/Level 5.json: /components/0/numberOfInk: numberOfInk is 0"},
+           {GameMode::RirevEz, 4,
+            "RirevEz/Level 4.json: /components/0/numberOfTime: numberOfTime is 0"},
+           {GameMode::CandyRush, 2, "parse error"},
+           {GameMode::OpenTheBox, 3, "OpenTheBox/Level 3.json: no such level file"},
+       }) {
+    game_test::LogCapture log;
     hub().SetUpNew(broken.level, broken.mode);
     driver->RunFrames(30);
     EXPECT_FALSE(run().isIngame);
     EXPECT_TRUE(Find("Canvas/Home")->activeSelf()) << "still on the home screen";
     EXPECT_TRUE(Find("Canvas/Message")->activeSelf());
-    EXPECT_NE(Text("Canvas/Message/Info").find(broken.message), std::string::npos)
-        << Text("Canvas/Message/Info");
+    EXPECT_EQ(Text("Canvas/Message/Info"), std::string(game::kLevelUnavailableText))
+        << "no machine path on the player's screen";
+    EXPECT_TRUE(log.Contains(broken.logged)) << broken.logged;
     Find("Canvas/Message")->SetActive(false);
   }
   EXPECT_TRUE(Play(1, GameMode::HitBadMan)) << "a good level still plays afterwards";
+}
+
+TEST_F(LevelRun, ATimedCheckWithoutACountdownPlaysAndIsLoggedOnce) {
+  game_test::LogCapture log;
+  ASSERT_TRUE(Play(2, GameMode::HitTheStar));
+  run().Retry();
+  ASSERT_TRUE(WaitForLevelStart());
+  int lines = 0;
+  for (const auto& line : log.Lines()) {
+    lines +=
+        line.find(
+            "HitTheStar/Level 2.json: /children/0/children/0/children/0/components/0/"
+            "timeCountDown: a timed CheckCollisionM2 counts down 0 seconds") != std::string::npos;
+  }
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(LevelRun, AStoredPenOrEffectPastTheCatalogueIsPlayedAsNumberZero) {
+  auto& catalogue = Find("Hub")->AddComponent<game::GameInfoPrefab>();
+  catalogue.totalPen = 3;
+  catalogue.totalEffect = 2;
+  hub().gameInfoPref.Reset(&catalogue);
+  struct Case {
+    int pen, effect;
+    int playedPen, playedEffect;
+  };
+  for (const Case c : {Case{2, 1, 2, 1}, {3, 0, 0, 0}, {0, 7, 0, 0}, {-1, -4, 0, 0}}) {
+    game_test::LogCapture log;
+    game::GameStore().SetInt("CurrentPen", c.pen);
+    game::GameStore().SetInt("CurrentEffect", c.effect);
+    ASSERT_TRUE(Play(1, GameMode::HitBadMan));
+    EXPECT_EQ(run().currentPen, c.playedPen) << c.pen;
+    EXPECT_EQ(run().currentEffect, c.playedEffect) << c.effect;
+    EXPECT_EQ(game::GameStore().GetInt("CurrentPen", -9), c.playedPen) << "stored back";
+    EXPECT_EQ(log.Contains("store: CurrentPen is " + std::to_string(c.pen) +
+                           ", but the catalogue has 3 pens"),
+              c.pen != c.playedPen);
+    EXPECT_EQ(log.Contains("store: CurrentEffect is " + std::to_string(c.effect)),
+              c.effect != c.playedEffect);
+  }
 }
 
 TEST_F(LevelRun, ProgressSurvivesARestart) {

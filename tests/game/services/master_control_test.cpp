@@ -65,8 +65,6 @@ TEST_F(Services, InterstitialsArePacedAndNeverOverTheWebView) {
 }
 
 TEST_F(Services, SkippingNeedsAWatchedAdAndIsRecordedInAnalytics) {
-  const auto analytics = storeFile.string() + ".analytics.jsonl";
-  game::AnalyticsService::SetPath(analytics);
   ScriptedAdPresenter& ads = Ads();
   ads.Script(false);
   ads.Script(true);
@@ -79,15 +77,14 @@ TEST_F(Services, SkippingNeedsAWatchedAdAndIsRecordedInAnalytics) {
   EXPECT_TRUE(WaitForLevelStart());
   EXPECT_EQ(run().currentLevel, 2);
 
-  std::ifstream in(analytics);
+  EXPECT_EQ(game::AnalyticsService::path(), folder / "analytics.jsonl") << "beside the store";
+  std::ifstream in(game::AnalyticsService::path());
   std::vector<std::string> events;
   for (std::string line; std::getline(in, line);) {
     events.push_back(nlohmann::json::parse(line)["event"].get<std::string>());
   }
   EXPECT_EQ(events, (std::vector<std::string>{"Level_RirevEz_001", "ADS_REWARDED_SKIPRirevEz",
                                               "Skip_Level_RirevEz_1", "Level_RirevEz_002"}));
-  std::filesystem::remove(analytics);
-  game::AnalyticsService::SetPath(game::AnalyticsService::DefaultPath());
 }
 
 TEST_F(Services, VibrationShakesTheMainCameraAndPutsItBack) {

@@ -1,3 +1,4 @@
+#include "game/level/level_manager.h"
 #include "game/shared/number_text.h"
 #include "game/shell/dialogs.h"
 #include "tests/game/game_scene_fixture.h"
@@ -27,22 +28,31 @@ TEST(ToDecimal, TruncatesToOneDecimalInTheShortestForm) {
 class Hub : public GameScene {};
 
 TEST_F(Hub, PlayButtonStartsTheNextOpenLevelOrOpensComingSoon) {
-  game::GameStore().SetInt("HitBadManLevel", 20);
-  hub().OnClickPlayBtn(static_cast<int>(GameMode::HitBadMan));
-  EXPECT_TRUE(Find("Canvas/ComingSoon")->activeSelf());
-  EXPECT_FALSE(Find("Canvas/Loading")->activeSelf()) << "no level starts";
-
-  Find("Canvas/ComingSoon")->SetActive(false);
-  game::GameStore().SetInt("HitBadManLevel", 19);
-  hub().OnClickPlayBtn(static_cast<int>(GameMode::HitBadMan));
-  EXPECT_NE(Text("Canvas/Message/Info").find("HitBadMan/Level 20.json"), std::string::npos)
-      << "level 20 was the one asked for";
+  // 20 open levels, 3 of them shipping: done with either, the mode is finished for now.
+  for (const int done : {20, 3}) {
+    game::GameStore().SetInt("HitBadManLevel", done);
+    hub().OnClickPlayBtn(static_cast<int>(GameMode::HitBadMan));
+    EXPECT_TRUE(Find("Canvas/ComingSoon")->activeSelf()) << done;
+    EXPECT_FALSE(Find("Canvas/Message")->activeSelf()) << "no file path on screen";
+    EXPECT_FALSE(Find("Canvas/Loading")->activeSelf()) << "no level starts";
+    Find("Canvas/ComingSoon")->SetActive(false);
+  }
 
   game::GameStore().SetInt("HitBadManLevel", 0);
   hub().OnClickPlayBtn(static_cast<int>(GameMode::HitBadMan));
   EXPECT_TRUE(WaitForLevelStart());
   EXPECT_EQ(run().currentLevel, 1);
   EXPECT_TRUE(Find("Canvas/Hud")->activeSelf());
+}
+
+TEST_F(Hub, AModeHasTheLevelsThatShipUpToTheDesignersMaximum) {
+  // Designer maximum 3 for each mode; the test data ship HitBadMan 1-5, CandyRush 1-2,
+  // RirevEz 1-4, HitTheStar 1-2, OpenTheBox 1-2, GreenColor none.
+  const std::vector<int> expected{3, 2, 3, 2, 2, 0};
+  EXPECT_EQ(game::LevelManager::Instance->maxLevels, expected);
+  for (int mode = 0; mode < game::kModeCount; ++mode) {
+    EXPECT_EQ(PrefInfo::Links().maxLevels[mode], expected[mode]) << mode;
+  }
 }
 
 TEST_F(Hub, HomeButtonEndsTheLevelAndShowsOnlyTheHomeScreen) {
