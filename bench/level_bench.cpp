@@ -1,51 +1,138 @@
-// Whole levels through the game's own run: the busiest shipped water level, from start to its
-// ending, headless.
+// Whole levels through the game's own run, headless, each replaying its recorded solution.
+// Only the frames of play are timed, not opening the store and loading the game scene.
+//
+// BM_BusiestLevel: the busiest shipped level (CandyRush/Level 4, a pour into a pot).
+// BM_HeadlessReplay: every shipped level's solution, one after the other.
+// BM_LevelFrame/<mode>: frames of that mode's first level (CandyRush: its busiest, level 4)
+// drawn at 1080 x 1920 on the software path, and their share of a 60 Hz frame (16.7 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "engine/log/log.h"
 #include "game/app/game_session.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+fs::path SolutionOf(game::GameMode mode, int level) {
+  return fs::path(PROJECT_SOURCE_DIR) / "assets" / "levels" / std::string(game::ModeName(mode)) /
+         ("Level " + std::to_string(level) + ".win.json");
+}
+
+struct Totals {
+  double simulated = 0;
+  double wall = 0;
+  std::uint64_t frames = 0;
+};
+
+// Replays one solution in a fresh store; false (with the reason set) when it does not win.
+bool Replay(game::GameMode mode, int level, Totals& totals, std::string& why) {
+  const fs::path store =
+      fs::temp_directory_path() / ("bench_level_" + std::to_string(getpid()) + ".db");
+  game::GameOptions options;
+  options.mode = mode;
+  options.level = level;
+  options.host.headless = true;
+  options.host.inputFile = SolutionOf(mode, level).string();
+  options.saveFile = store.string();
+  game::SessionResult result;
+  const bool ran = game::RunGameSession(options, result);
+  for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
+  if (!ran || result.result != game::LevelResult::Win) {
+    why = std::string(game::ModeName(mode)) + "/Level " + std::to_string(level) +
+          " did not win: " + result.error;
+    return false;
+  }
+  totals.simulated += static_cast<double>(result.frames) / 60.0;
+  totals.wall += result.frameSeconds;
+  totals.frames += result.frames;
+  return true;
+}
+
+void Report(benchmark::State& state, const Totals& totals) {
+  if (totals.wall <= 0) return;
+  state.counters["ms_per_frame"] = 1000.0 * totals.wall / static_cast<double>(totals.frames);
+  state.counters["sim_s_per_wall_s"] = totals.simulated / totals.wall;
+}
+
 void BM_BusiestLevel(benchmark::State& state) {
   engine::log::Logger().set_level(spdlog::level::err);
   game::RegisterGameTypes();
-  const auto store =
-      std::filesystem::temp_directory_path() / ("bench_level_" + std::to_string(getpid()) + ".db");
-  game::GameOptions options;
-  options.mode = game::GameMode::CandyRush;
-  options.level = 4;
-  options.host.headless = true;
-  options.host.inputFile =
-      std::string(PROJECT_SOURCE_DIR) + "/assets/levels/CandyRush/Level 4.win.json";
-  std::uint64_t frames = 0;
-  double simulated = 0;
-  double wall = 0;
+  Totals totals;
   for (auto _ : state) {
-    std::filesystem::remove(store);
-    options.saveFile = store.string();
-    game::SessionResult result;
-    const auto start = std::chrono::steady_clock::now();
-    if (!game::RunGameSession(options, result) || result.result != game::LevelResult::Win) {
-      state.SkipWithError(("the level did not win: " + result.error).c_str());
+    std::string why;
+    if (!Replay(game::GameMode::CandyRush, 4, totals, why)) {
+      state.SkipWithError(why.c_str());
       break;
     }
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    frames += result.frames;
-    simulated += static_cast<double>(result.frames) / 60.0;
   }
-  for (const char* suffix : {"", "-wal", "-shm", ".key"}) {
-    std::filesystem::remove(store.string() + suffix);
-  }
-  if (wall > 0) {
-    state.counters["ms_per_frame"] = 1000.0 * wall / static_cast<double>(frames);
-    state.counters["sim_s_per_wall_s"] = simulated / wall;
-  }
+  state.SetLabel("CandyRush/Level 4");
+  Report(state, totals);
 }
 BENCHMARK(BM_BusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HeadlessReplay(benchmark::State& state) {
+  engine::log::Logger().set_level(spdlog::level::err);
+  game::RegisterGameTypes();
+  Totals totals;
+  int levels = 0;
+  for (auto _ : state) {
+    levels = 0;
+    for (int m = 0; m < game::kModeCount; ++m) {
+      const auto mode = static_cast<game::GameMode>(m);
+      for (int level = 1; fs::exists(SolutionOf(mode, level)); ++level) {
+        std::string why;
+        if (!Replay(mode, level, totals, why)) {
+          state.SkipWithError(why.c_str());
+          return;
+        }
+        ++levels;
+      }
+    }
+  }
+  state.SetLabel(std::to_string(levels) + " levels");
+  Report(state, totals);
+}
+BENCHMARK(BM_HeadlessReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LevelFrame(benchmark::State& state) {
+  engine::log::Logger().set_level(spdlog::level::err);
+  game::RegisterGameTypes();
+  const fs::path store =
+      fs::temp_directory_path() / ("bench_frame_" + std::to_string(getpid()) + ".db");
+  game::GameOptions options;
+  const auto mode = static_cast<game::GameMode>(state.range(0));
+  options.mode = mode;
+  options.level = mode == game::GameMode::CandyRush ? 4 : 1;
+  options.host.headless = true;
+  options.host.width = 1080;
+  options.host.height = 1920;
+  options.host.frames = 180;
+  options.host.drawEveryFrame = true;
+  options.saveFile = store.string();
+  double wall = 0;
+  std::uint64_t frames = 0;
+  for (auto _ : state) {
+    game::SessionResult result;
+    if (!game::RunGameSession(options, result)) {
+      state.SkipWithError(result.error.c_str());
+      break;
+    }
+    wall += result.frameSeconds;
+    frames += result.frames;
+  }
+  for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
+  state.SetLabel(std::string(game::ModeName(mode)) + "/Level " + std::to_string(options.level) +
+                 " at 1080x1920");
+  if (frames > 0) {
+    state.counters["ms_per_frame"] = 1000.0 * wall / static_cast<double>(frames);
+    state.counters["vs_60hz_frame"] = wall / static_cast<double>(frames) / (1.0 / 60.0);
+  }
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -2,9 +2,18 @@
 
 option(ENGINE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
+option(ENGINE_FUZZ "Also build the libFuzzer executables of fuzz/ (clang; scripts/fuzz)" OFF)
+
 if(ENGINE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(ENGINE_FUZZ)
+  # Coverage for libFuzzer in every library, so the fuzzer sees into the code under test.
+  # Clang 14 cannot emit the "function" check of UBSan together with that coverage in some
+  # coroutines ("Cannot represent a difference across sections"); the other checks stay.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
 
 function(project_warnings target)

@@ -32,18 +32,26 @@
 #include "game/presentation/effects/effect_components.h"
 #include "game/presentation/sound_manager.h"
 #include "game/presentation/sound_prefab.h"
+#include "game/progress/progress_counter.h"
+#include "game/rewards/daily_checkin_panel.h"
+#include "game/rewards/reward_panel.h"
 #include "game/rewards/win_game_panel.h"
 #include "game/services/house_ad_overlay.h"
 #include "game/services/master_control.h"
+#include "game/shared/daily_reward_prefab.h"
 #include "game/shared/game_info_prefab.h"
 #include "game/shell/controller.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/game_loader.h"
 #include "game/shell/home_controller.h"
+#include "game/shell/level_controller.h"
+#include "game/shell/max_level_panel.h"
+#include "game/shell/mode_button.h"
 #include "game/shell/mode_controller.h"
 #include "game/shell/pause_panel.h"
 #include "game/shell/scene.h"
 #include "game/shell/scene_manager_tarn.h"
+#include "game/shell/setting_panel.h"
 
 namespace game {
 
@@ -59,7 +67,12 @@ void RegisterGameComponents() {
   registry.Add<GameInfoPrefab>();
   registry.Add<HomeController>();
   registry.Add<ModeController>();
+  registry.Add<ModeBtn>();
+  registry.Add<LevelController>();
+  registry.Add<LevelBtn>();
+  registry.Add<MaxLevelPanel>();
   registry.Add<PausePanel>();
+  registry.Add<SettingPanel>();
   registry.Add<ComingSoonPanel>();
   registry.Add<MessagePanel>();
   registry.Add<NoInternetPanel>();
@@ -67,6 +80,11 @@ void RegisterGameComponents() {
   registry.Add<ThankPanel>();
   registry.Add<RatePanel>();
   registry.Add<WinGamePanel>();
+  registry.Add<RewardPanel>();
+  registry.Add<DailyChekinPanel>();
+  registry.Add<DailyGiftImgScripts>();
+  registry.Add<DailyRewardPrefab>();
+  registry.Add<ProgressCounter>();
   registry.Add<GameController>();
   registry.Add<GameUI>();
   registry.Add<LevelManager>();

@@ -16,9 +16,15 @@ ENGINE_DEBIAN_PACKAGES=(
   xvfb xauth dbus-daemon
 )
 
+# Only scripts/fuzz needs these: CI builds no fuzzers (the corpora replay in the test build).
+ENGINE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# install_missing_packages [PACKAGE...]: the named packages, or the ones every build needs.
 install_missing_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${ENGINE_DEBIAN_PACKAGES[@]}")
   local missing=()
-  for package in "${ENGINE_DEBIAN_PACKAGES[@]}"; do
+  for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
   done

@@ -91,7 +91,11 @@ std::uint64_t Host::Run(World& world, Renderer& renderer, const std::function<bo
   if (!window_) {
     HeadlessDriver driver(world);
     const std::uint64_t frames = limit > 0 ? limit : 1;
+    // Nobody sees a headless frame but the screenshot's (FinishScreenshot draws it when the
+    // run ends early).
+    renderer.SetDrawing(options_.drawEveryFrame);
     while (frame < frames) {
+      if (frame + 1 == frames && !options_.screenshot.empty()) renderer.SetDrawing(true);
       driver.RunFrames(1);
       ++frame;
       if (done && done()) break;
@@ -117,6 +121,8 @@ std::uint64_t Host::RunBoot(World& world, Renderer& renderer, const std::functio
   const auto more = [&] { return (maxFrames == 0 || frame < maxFrames) && !(done && done()); };
   if (!window_) {
     HeadlessDriver driver(world);
+    // Nobody sees a headless boot frame.
+    renderer.SetDrawing(options_.drawEveryFrame);
     while (frame == 0 || more()) {
       driver.RunFrames(1);
       ++frame;
@@ -147,8 +153,13 @@ void Host::RunWindowFrame(World& world, Renderer& renderer, bool fixedStep, std:
   if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
 }
 
-bool Host::FinishScreenshot(const Renderer& renderer) const {
-  return options_.screenshot.empty() || renderer.SaveScreenshot(options_.screenshot);
+bool Host::FinishScreenshot(Renderer& renderer) const {
+  if (options_.screenshot.empty()) return true;
+  if (!renderer.drawing()) {
+    renderer.SetDrawing(true);
+    renderer.Render();
+  }
+  return renderer.SaveScreenshot(options_.screenshot);
 }
 
 }  // namespace engine

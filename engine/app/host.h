@@ -27,6 +27,9 @@ struct HostOptions {
   std::string inputFile;   // a scripted input track, or empty for the mouse
   std::string screenshot;  // PNG written after the last frame, or empty
   std::string recordFile;  // the run's input written here as an input track, or empty
+  // Headless frames are drawn only for the screenshot; this draws every one, as a window
+  // does (a check that play does not depend on drawing).
+  bool drawEveryFrame = false;
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes beyond 8192.
@@ -52,8 +55,9 @@ class Host {
   // Runs frames until `done` holds after a frame, the frame count is reached or the window is
   // closed. Returns the number of frames run.
   std::uint64_t Run(World& world, Renderer& renderer, const std::function<bool()>& done = {});
-  // Writes the screenshot if one was asked for; false when writing failed.
-  bool FinishScreenshot(const Renderer& renderer) const;
+  // Writes the screenshot if one was asked for, drawing the last frame first if it was not
+  // drawn; false when writing failed.
+  bool FinishScreenshot(Renderer& renderer) const;
   // Writes the recorded input track if one was asked for; false when writing failed.
   bool FinishRecording() const;
   bool windowed() const { return static_cast<bool>(window_); }

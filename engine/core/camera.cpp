@@ -11,12 +11,18 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
 }
 
 Camera* Camera::Main(const World& world) {
+  // Asked several times a frame; the answer only changes with the tree.
+  World::CachedSearch& search = world.mainCameraSearch();
+  if (search.revision == world.structureRevision()) return static_cast<Camera*>(search.found);
+  search.found = nullptr;
   for (Camera* camera : world.FindComponents<Camera>()) {
     if (camera->isActiveAndEnabled() && camera->gameObject().CompareTag("MainCamera")) {
-      return camera;
+      search.found = camera;
+      break;
     }
   }
-  return nullptr;
+  search.revision = world.structureRevision();
+  return static_cast<Camera*>(search.found);
 }
 
 float Camera::aspect() const {

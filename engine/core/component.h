@@ -13,6 +13,7 @@
 // `Describe(TypeBuilder<Type>&)` listing its designer fields and callable methods (schema.h).
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -86,15 +87,38 @@ class Component : public Object {
 
 }  // namespace engine
 
+namespace engine {
+
+// The per-frame and per-step hooks a component type defines itself; the world calls each
+// only on the components whose type has it.
+enum HookBits : std::uint32_t {
+  kFixedUpdateHook = 1u << 0,
+  kUpdateHook = 1u << 1,
+  kAfterRenderHook = 1u << 2,
+};
+
+// True when `member` is an override below Component (its type then names the overriding class).
+template <class Member>
+constexpr bool OverridesHook(Member) {
+  return !std::is_same_v<Member, void (Component::*)()>;
+}
+
+}  // namespace engine
+
 // Declares the static type description of a concrete component. Put it first in the class.
-#define ENGINE_COMPONENT(Type)                                                   \
- public:                                                                         \
-  static const ::engine::TypeInfo& StaticType() {                                \
-    static const ::engine::TypeInfo info = ::engine::BuildTypeInfo<Type>(#Type); \
-    return info;                                                                 \
-  }                                                                              \
-  const ::engine::TypeInfo& typeInfo() const override {                          \
-    return StaticType();                                                         \
-  }                                                                              \
-                                                                                 \
+// The hooks are looked up here, in the class's own scope, so overrides may be private.
+#define ENGINE_COMPONENT(Type)                                                                  \
+ public:                                                                                        \
+  static const ::engine::TypeInfo& StaticType() {                                               \
+    static const ::engine::TypeInfo info = ::engine::BuildTypeInfo<Type>(                       \
+        #Type,                                                                                  \
+        (::engine::OverridesHook(&Type::OnFixedUpdate) ? ::engine::kFixedUpdateHook : 0u) |     \
+            (::engine::OverridesHook(&Type::OnUpdate) ? ::engine::kUpdateHook : 0u) |           \
+            (::engine::OverridesHook(&Type::OnAfterRender) ? ::engine::kAfterRenderHook : 0u)); \
+    return info;                                                                                \
+  }                                                                                             \
+  const ::engine::TypeInfo& typeInfo() const override {                                         \
+    return StaticType();                                                                        \
+  }                                                                                             \
+                                                                                                \
  private:

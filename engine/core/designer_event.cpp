@@ -1,6 +1,7 @@
 #include "engine/core/designer_event.h"
 
 #include "engine/core/component.h"
+#include "engine/core/field_codecs.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -83,12 +84,12 @@ void FieldCodec<DesignerEvent>::Load(DesignerEvent& value, const Json& json,
                                      const FieldContext& context) {
   value.calls().clear();
   if (json.is_null()) return;
-  if (!json.is_array()) context.Fail("expected a list of calls, got " + json.dump());
+  if (!json.is_array()) context.Fail("expected a list of calls, got " + JsonExcerpt(json));
   value.calls().resize(json.size());
   for (std::size_t i = 0; i < json.size(); ++i) {
     const Json& call = json[i];
     const FieldContext at = context.At(i);
-    if (!call.is_object()) at.Fail("expected {\"target\", \"method\"}, got " + call.dump());
+    if (!call.is_object()) at.Fail("expected {\"target\", \"method\"}, got " + JsonExcerpt(call));
     for (const auto& [key, unused] : call.items()) {
       if (key != "target" && key != "method" && key != "component" && key != "arg") {
         at.At(key).Fail("unknown key of an event call");

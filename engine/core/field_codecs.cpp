@@ -2,17 +2,42 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+
+#include "engine/core/content_limits.h"
 
 namespace engine {
 namespace {
 
 std::string Got(const Json& json) {
-  return std::string(json.type_name()) + " " + json.dump();
+  return std::string(json.type_name()) + " " + JsonExcerpt(json);
 }
 
 float Number(const Json& json, const FieldContext& context) {
   if (!json.is_number()) context.Fail("expected a number, got " + Got(json));
-  return json.get<float>();
+  const double value = json.get<double>();
+  if (!std::isfinite(value) || std::abs(value) > limits::kMaxMagnitude) {
+    context.Fail("number out of range: " + json.dump() + " (the limit is +-" +
+                 std::to_string(static_cast<int>(limits::kMaxMagnitude)) + ")");
+  }
+  return static_cast<float>(value);
+}
+
+// Any JSON number that is whole and fits an int; others fail instead of wrapping.
+int WholeNumber(const Json& json, const FieldContext& context) {
+  const bool whole =
+      json.is_number_integer() || (json.is_number_float() && std::isfinite(json.get<double>()) &&
+                                   std::floor(json.get<double>()) == json.get<double>());
+  if (!whole) context.Fail("expected a whole number, got " + Got(json));
+  constexpr auto kLow = static_cast<double>(std::numeric_limits<int>::min());
+  constexpr auto kHigh = static_cast<double>(std::numeric_limits<int>::max());
+  const bool fits =
+      json.is_number_unsigned()  ? json.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+      : json.is_number_integer() ? json.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                       json.get<std::int64_t>() <= std::numeric_limits<int>::max()
+                                 : json.get<double>() >= kLow && json.get<double>() <= kHigh;
+  if (!fits) context.Fail("whole number out of range: " + json.dump() + " (does not fit an int)");
+  return json.is_number_float() ? static_cast<int>(json.get<double>()) : json.get<int>();
 }
 
 int HexDigit(char c) {
@@ -24,14 +49,15 @@ int HexDigit(char c) {
 
 }  // namespace
 
+std::string JsonExcerpt(const Json& json) {
+  constexpr std::size_t kQuoted = 80;
+  std::string text = json.dump();
+  if (text.size() > kQuoted) text = text.substr(0, kQuoted) + "...";
+  return text;
+}
+
 void FieldCodec<int>::Load(int& value, const Json& json, const FieldContext& context) {
-  if (json.is_number_integer()) {
-    value = json.get<int>();
-  } else if (json.is_number_float() && std::floor(json.get<double>()) == json.get<double>()) {
-    value = static_cast<int>(json.get<double>());
-  } else {
-    context.Fail("expected a whole number, got " + Got(json));
-  }
+  value = WholeNumber(json, context);
 }
 
 void FieldCodec<float>::Load(float& value, const Json& json, const FieldContext& context) {
@@ -78,7 +104,7 @@ bool ParseHexColor(std::string_view text, Color32& color) {
 void FieldCodec<Color32>::Load(Color32& value, const Json& json, const FieldContext& context) {
   if (json.is_string()) {
     if (!ParseHexColor(json.get<std::string>(), value)) {
-      context.Fail("expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + json.dump());
+      context.Fail("expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + JsonExcerpt(json));
     }
     return;
   }
@@ -87,9 +113,9 @@ void FieldCodec<Color32>::Load(Color32& value, const Json& json, const FieldCont
   }
   std::uint8_t channels[4];
   for (std::size_t i = 0; i < 4; ++i) {
-    if (!json[i].is_number_integer() || json[i].get<int>() < 0 || json[i].get<int>() > 255) {
-      context.At(i).Fail("expected a whole number 0..255, got " + Got(json[i]));
-    }
+    const bool inRange = json[i].is_number_integer() && json[i].get<std::int64_t>() >= 0 &&
+                         json[i].get<std::int64_t>() <= 255;
+    if (!inRange) context.At(i).Fail("expected a whole number 0..255, got " + Got(json[i]));
     channels[i] = static_cast<std::uint8_t>(json[i].get<int>());
   }
   value = {channels[0], channels[1], channels[2], channels[3]};
@@ -105,7 +131,7 @@ void FieldCodec<Color>::Load(Color& value, const Json& json, const FieldContext&
   if (json.is_string()) {
     Color32 bytes;
     if (!ParseHexColor(json.get<std::string>(), bytes)) {
-      context.Fail("expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + json.dump());
+      context.Fail("expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + JsonExcerpt(json));
     }
     value = Color::From(bytes);
     return;

@@ -21,6 +21,9 @@
 
 namespace engine {
 
+// The start of a value's JSON text, for error messages: a huge value must not make a huge one.
+std::string JsonExcerpt(const Json& json);
+
 // Enumerator names by value (values run from 0 without gaps).
 template <class E>
 struct EnumNames;
@@ -111,7 +114,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : FieldCodecBase<E> {
     std::string names;
     for (std::string_view name : EnumNames<E>::names)
       names += (names.empty() ? "" : ", ") + std::string(name);
-    context.Fail("expected one of " + names + ", got " + json.dump());
+    context.Fail("expected one of " + names + ", got " + JsonExcerpt(json));
   }
   static Json Dump(E value, const DumpContext&) {
     const auto index = static_cast<std::size_t>(value);
@@ -154,7 +157,8 @@ struct FieldCodec<Ref<T>> {
   static void Load(Ref<T>& value, const Json& json, const FieldContext& context) {
     value.Reset();
     if (json.is_null()) return;
-    if (!json.is_string()) context.Fail("expected an object path or null, got " + json.dump());
+    if (!json.is_string())
+      context.Fail("expected an object path or null, got " + JsonExcerpt(json));
     context.Defer(json.get<std::string>(), [&value](GameObject& target) -> std::string {
       if constexpr (std::is_same_v<T, GameObject>) {
         value.Reset(&target);

@@ -13,6 +13,11 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  if (world_) world_->StructureChanged();
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer >= Layers::kCount || layer == layer_) return;
   layer_ = layer;
@@ -47,6 +52,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   child->SetWorldRecursive(world_);
   children_.push_back(std::move(child));
+  if (world_) world_->StructureChanged();
   return *children_.back();
 }
 
@@ -57,6 +63,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject& child) {
   std::unique_ptr<GameObject> detached = std::move(*found);
   children_.erase(found);
   detached->parent_ = nullptr;
+  if (world_) world_->StructureChanged();
   return detached;
 }
 

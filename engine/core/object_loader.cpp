@@ -1,5 +1,6 @@
 #include "engine/core/object_loader.h"
 
+#include "engine/core/content_limits.h"
 #include "engine/core/field_codecs.h"
 #include "engine/core/layers.h"
 
@@ -24,6 +25,14 @@ std::size_t CountObjects(const Json& data) {
   return count;
 }
 
+void CheckObjectCount(std::size_t count, const std::string& file) {
+  if (count > limits::kMaxObjects) {
+    FieldContext{file, "", nullptr}.Fail(std::to_string(count) + " objects, more than the " +
+                                         std::to_string(limits::kMaxObjects) +
+                                         " one file may hold");
+  }
+}
+
 class TreeBuilder {
  public:
   TreeBuilder(const std::string& file, const LoadOptions& options, std::size_t total)
@@ -33,7 +42,7 @@ class TreeBuilder {
         total_(total) {}
 
   std::unique_ptr<GameObject> Build(const Json& data, const FieldContext& at) {
-    if (!data.is_object()) at.Fail("expected an object description, got " + data.dump());
+    if (!data.is_object()) at.Fail("expected an object description, got " + JsonExcerpt(data));
     for (const auto& [key, unused] : data.items()) {
       if (!IsObjectKey(key)) at.At(key).Fail("unknown key of an object");
     }
@@ -147,7 +156,9 @@ class TreeBuilder {
 
 std::unique_ptr<GameObject> LoadObjectTree(const Json& data, const std::string& file,
                                            const LoadOptions& options) {
-  TreeBuilder builder(file, options, CountObjects(data));
+  const std::size_t total = CountObjects(data);
+  CheckObjectCount(total, file);
+  TreeBuilder builder(file, options, total);
   auto root = builder.Build(data, builder.Root());
   builder.Resolve(*root, false);
   return root;
@@ -164,6 +175,7 @@ std::vector<std::unique_ptr<GameObject>> LoadSceneObjects(const Json& data, cons
   }
   std::size_t total = 0;
   for (const Json& object : data["objects"]) total += CountObjects(object);
+  CheckObjectCount(total, file);
   TreeBuilder builder(file, options, std::max<std::size_t>(total, 1));
   // The roots hang under a holder while references resolve, so a path starts at a root's name.
   GameObject holder("scene");

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
+#include "engine/core/content_limits.h"
+#include "engine/core/json_position.h"
 #include "engine/core/object_loader.h"
 
 #ifndef ENGINE_DEFAULT_ASSETS_DIR
@@ -13,19 +14,45 @@
 namespace engine {
 
 Json ParseJsonText(std::string_view text, const std::string& file) {
+  if (text.size() > limits::kMaxFileBytes) {
+    throw LoadError(file + ": larger than " + std::to_string(limits::kMaxFileBytes) + " bytes");
+  }
+  JsonPosition position;
   try {
-    return Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    return Json::parse(
+        text,
+        [&](int depth, Json::parse_event_t event, Json& parsed) {
+          const bool opens = event == Json::parse_event_t::object_start ||
+                             event == Json::parse_event_t::array_start;
+          if (opens && depth >= limits::kMaxNesting) {
+            throw LoadError(file + ": " + position.Pointer() + ": nested deeper than " +
+                            std::to_string(limits::kMaxNesting) + " levels");
+          }
+          position.Track(event, parsed);
+          return true;
+        },
+        /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const Json::parse_error& error) {
     throw LoadError(file + ": " + error.what());
+  } catch (const Json::exception& error) {
+    // A number too large for a double, for one. The library's "[json.exception...] " tag is
+    // left out: the pointer says where, the rest says what.
+    std::string_view what = error.what();
+    if (const auto tag = what.find("] "); what.starts_with("[") && tag != what.npos) {
+      what.remove_prefix(tag + 2);
+    }
+    throw LoadError(file + ": " + position.Pointer() + ": " + std::string(what));
   }
 }
 
 Json ReadJsonFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LoadError(path.string() + ": cannot be read (missing or no permission)");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseJsonText(text.str(), path.string());
+  // One byte past the limit is enough to refuse the file; the rest is never read.
+  std::string text(limits::kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return ParseJsonText(text, path.string());
 }
 
 std::filesystem::path Resources::DefaultRoot() {

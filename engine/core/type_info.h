@@ -15,6 +15,9 @@
 //     }
 //   };
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -69,9 +72,24 @@ struct DumpContext {
 struct FieldInfo {
   std::string name;
   std::string kind;  // "int", "list<float>", "ref<Rigidbody>", ... for dumps and errors
-  std::function<void(Component&, const Json&, const FieldContext&)> load;
-  std::function<Json(const Component&, const DumpContext&)> dump;
-  std::function<void(Component& to, const Component& from, const RemapTable&)> copy;
+
+  void load(Component& component, const Json& value, const FieldContext& context) const {
+    load_(*this, component, value, context);
+  }
+  Json dump(const Component& component, const DumpContext& context) const {
+    return dump_(*this, component, context);
+  }
+  void copy(Component& to, const Component& from, const RemapTable& remap) const {
+    copy_(*this, to, from, remap);
+  }
+
+  // Plain functions, one per component type and member type (shared by every field of that
+  // kind on the type), with the member pointer kept as bytes: a type's description then
+  // costs the compiler a few functions, not three closures per field.
+  void (*load_)(const FieldInfo&, Component&, const Json&, const FieldContext&) = nullptr;
+  Json (*dump_)(const FieldInfo&, const Component&, const DumpContext&) = nullptr;
+  void (*copy_)(const FieldInfo&, Component&, const Component&, const RemapTable&) = nullptr;
+  alignas(std::max_align_t) unsigned char member_[16] = {};
 };
 
 enum class ArgKind { None, Int, Float, Bool, String };
@@ -86,6 +104,8 @@ struct MethodInfo {
 
 struct TypeInfo {
   std::string name;
+  // HookBits of the per-frame and per-step hooks the type defines.
+  std::uint32_t hooks = ~0u;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -109,19 +129,17 @@ class TypeBuilder {
   template <class Owner, class Member>
   TypeBuilder& Field(std::string name, Member Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>);
-    using Codec = FieldCodec<Member>;
+    using Pointer = Member T::*;
+    static_assert(sizeof(Pointer) <= sizeof(FieldInfo::member_));
+    static_assert(std::is_trivially_copyable_v<Pointer>);
+    const Pointer pointer = member;
     FieldInfo field;
-    field.name = name;
-    field.kind = Codec::KindName();
-    field.load = [member](Component& component, const Json& value, const FieldContext& context) {
-      Codec::Load(static_cast<T&>(component).*member, value, context);
-    };
-    field.dump = [member](const Component& component, const DumpContext& context) {
-      return Codec::Dump(static_cast<const T&>(component).*member, context);
-    };
-    field.copy = [member](Component& to, const Component& from, const RemapTable& remap) {
-      Codec::Copy(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, remap);
-    };
+    field.name = std::move(name);
+    field.kind = FieldCodec<Member>::KindName();
+    std::memcpy(field.member_, &pointer, sizeof(Pointer));
+    field.load_ = &LoadField<Member>;
+    field.dump_ = &DumpField<Member>;
+    field.copy_ = &CopyField<Member>;
     info_.fields.push_back(std::move(field));
     return *this;
   }
@@ -148,6 +166,31 @@ class TypeBuilder {
   }
 
  private:
+  template <class Member>
+  static Member T::*MemberOf(const FieldInfo& field) {
+    Member T::*pointer;
+    std::memcpy(&pointer, field.member_, sizeof(pointer));
+    return pointer;
+  }
+  template <class Member>
+  static void LoadField(const FieldInfo& field, Component& component, const Json& value,
+                        const FieldContext& context) {
+    FieldCodec<Member>::Load(static_cast<T&>(component).*MemberOf<Member>(field), value, context);
+  }
+  template <class Member>
+  static Json DumpField(const FieldInfo& field, const Component& component,
+                        const DumpContext& context) {
+    return FieldCodec<Member>::Dump(static_cast<const T&>(component).*MemberOf<Member>(field),
+                                    context);
+  }
+  template <class Member>
+  static void CopyField(const FieldInfo& field, Component& to, const Component& from,
+                        const RemapTable& remap) {
+    const auto pointer = MemberOf<Member>(field);
+    FieldCodec<Member>::Copy(static_cast<T&>(to).*pointer, static_cast<const T&>(from).*pointer,
+                             remap);
+  }
+
   template <class Plain>
   static constexpr ArgKind KindOf() {
     if constexpr (std::is_same_v<Plain, int>)
@@ -167,9 +210,10 @@ class TypeBuilder {
 };
 
 template <class T>
-TypeInfo BuildTypeInfo(std::string name) {
+TypeInfo BuildTypeInfo(std::string name, std::uint32_t hooks = ~0u) {
   TypeInfo info;
   info.name = std::move(name);
+  info.hooks = hooks;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     info.create = [] { return std::make_unique<T>(); };
   }

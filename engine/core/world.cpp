@@ -43,6 +43,7 @@ GameObject& World::Adopt(std::unique_ptr<GameObject> object, GameObject* parent)
   } else {
     object->SetWorldRecursive(this);
     roots_.push_back(std::move(object));
+    StructureChanged();
   }
   adopted->MarkTransformChanged();
   RefreshActivation(*adopted);
@@ -95,9 +96,11 @@ void World::RefreshComponent(Component& component) {
   const bool shouldBeLive = component.IsAlive() && component.enabled_ && objectLive();
   if (shouldBeLive && !component.live_) {
     component.live_ = true;
+    StructureChanged();
     component.OnEnabled();
   } else if (!shouldBeLive && component.live_) {
     component.live_ = false;
+    StructureChanged();
     routines_.StopAll(component);
     component.OnDisabled();
   }
@@ -122,6 +125,7 @@ void World::DestroyImmediate(Component& component) {
   if (!component.IsAlive()) return;
   if (component.live_) {
     component.live_ = false;
+    StructureChanged();
     routines_.StopAll(component);
     component.OnDisabled();
   }
@@ -170,6 +174,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
   if (found == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> detached = std::move(*found);
   roots_.erase(found);
+  StructureChanged();
   return detached;
 }
 
@@ -188,6 +193,7 @@ void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> roots) {
     added.push_back(root.get());
     roots_.push_back(std::move(root));
   }
+  StructureChanged();
   for (GameObject* root : added) {
     root->MarkTransformChanged();
     if (root->IsAlive() && root->world_ == this) RefreshActivation(*root);
@@ -195,7 +201,7 @@ void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> roots) {
 }
 
 void World::NotifyApplicationResume() {
-  ForEachLive(&Component::OnApplicationResume);
+  ForEachLive(&Component::OnApplicationResume, &HookLists::live);
 }
 
 void World::CollectLive(std::vector<Component*>& out) const {
@@ -215,9 +221,27 @@ void World::CollectLive(std::vector<Component*>& out) const {
   }
 }
 
-void World::ForEachLive(void (Component::*hook)()) {
+const World::HookLists& World::Hooks() {
+  if (hooks_.revision != structureRevision_) {
+    CollectLive(hooks_.live);
+    hooks_.fixedUpdate.clear();
+    hooks_.update.clear();
+    hooks_.afterRender.clear();
+    for (Component* component : hooks_.live) {
+      const std::uint32_t defined = component->typeInfo().hooks;
+      if (defined & kFixedUpdateHook) hooks_.fixedUpdate.push_back(component);
+      if (defined & kUpdateHook) hooks_.update.push_back(component);
+      if (defined & kAfterRenderHook) hooks_.afterRender.push_back(component);
+    }
+    hooks_.revision = structureRevision_;
+  }
+  return hooks_;
+}
+
+void World::ForEachLive(void (Component::*hook)(), std::vector<Component*> HookLists::*list) {
+  // A copy: hooks may add, remove or move anything, which renews the lists.
   std::vector<Component*> live = std::move(scratch_);
-  CollectLive(live);
+  live = Hooks().*list;
   for (Component* component : live) {
     if (component->IsAlive() && component->live_) (component->*hook)();
   }
@@ -232,7 +256,7 @@ void World::RunPhysicsSteps() {
   while (physicsDebt_ + 1e-9 >= step) {
     time_.inFixedStep = true;
     time_.deltaTime = step;
-    ForEachLive(&Component::OnFixedUpdate);
+    ForEachLive(&Component::OnFixedUpdate, &HookLists::fixedUpdate);
     for (const auto& system : systems_) system->PhysicsStep(step);
     physicsDebt_ -= step;
   }
@@ -242,7 +266,7 @@ void World::RunPhysicsSteps() {
 
 void World::RunStarts() {
   std::vector<Component*> live = std::move(scratch_);
-  CollectLive(live);
+  live = Hooks().live;
   for (Component* component : live) {
     if (component->IsAlive() && component->live_ && !component->started_) {
       component->started_ = true;
@@ -282,11 +306,11 @@ void World::RunFrame(double realDeltaSeconds) {
   RunPhysicsSteps();
   for (const auto& system : systems_) system->PointerEvents();
   RunStarts();
-  ForEachLive(&Component::OnUpdate);
+  ForEachLive(&Component::OnUpdate, &HookLists::update);
   routines_.ResumeDue();
   for (const auto& system : systems_) system->Animate(time_.deltaTime);
   for (const auto& system : systems_) system->Render();
-  ForEachLive(&Component::OnAfterRender);
+  ForEachLive(&Component::OnAfterRender, &HookLists::afterRender);
   CarryOutDestroys();
   deadComponents_.clear();
   deadObjects_.clear();

@@ -112,11 +112,33 @@ class World {
   void RefreshActivation(GameObject& object);
   void RefreshComponent(Component& component);
 
+  // Counts changes of the tree that whole-tree searches see: objects added, removed or moved,
+  // components going live or not, tags. A search may keep its answer while it stays the same.
+  std::uint64_t structureRevision() const { return structureRevision_; }
+  void StructureChanged() { ++structureRevision_; }
+  // What a whole-tree search found (null for nothing), valid while `revision` is current.
+  struct CachedSearch {
+    std::uint64_t revision = ~0ull;
+    Component* found = nullptr;
+  };
+  // Camera::Main's answer.
+  CachedSearch& mainCameraSearch() const { return mainCameraSearch_; }
+
  private:
   friend class GameObject;
 
+  // The live components in tree order, and those among them whose type defines each hook.
+  struct HookLists {
+    std::uint64_t revision = ~0ull;
+    std::vector<Component*> live;
+    std::vector<Component*> fixedUpdate;
+    std::vector<Component*> update;
+    std::vector<Component*> afterRender;
+  };
+
   void CollectLive(std::vector<Component*>& out) const;
-  void ForEachLive(void (Component::*hook)());
+  const HookLists& Hooks();
+  void ForEachLive(void (Component::*hook)(), std::vector<Component*> HookLists::*list);
   void RunPhysicsSteps();
   void RunStarts();
   void DestroyNow(GameObject& object);
@@ -139,7 +161,10 @@ class World {
   std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Resources> resources_;
-  mutable std::vector<Component*> scratch_;
+  std::vector<Component*> scratch_;
+  std::uint64_t structureRevision_ = 0;
+  HookLists hooks_;
+  mutable CachedSearch mainCameraSearch_;
 };
 
 template <class T>

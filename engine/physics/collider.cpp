@@ -18,6 +18,7 @@ namespace {
 
 // Box2D merges points closer than half a linear slop; stay clear of that.
 constexpr float kWeld = b2_linearSlop;
+static_assert(kShapeWeld == b2_linearSlop);
 
 Affine2 PoseOf(const GameObject& object) {
   return Affine2::Trs(object.position().xy(), object.rotation(), {1, 1});
@@ -38,6 +39,7 @@ void Collider::SetOffset(Vec2 offset) {
 }
 
 void Collider::SetMaterial(const PhysicsMaterial& material) {
+  if (material == material_) return;
   material_ = material;
   // Box2D mixes friction into each contact when it is made; new pieces get new contacts.
   Rebuild(false);
@@ -125,12 +127,31 @@ void Collider::Detach(bool vanishing) {
   if (vanishing) physics_->ForgetCollider(*this);
 }
 
+Affine2 Collider::ToBody() const {
+  const Affine2 pose = rigidbody_ ? PoseOf(rigidbody_->gameObject()) : PoseOf(gameObject());
+  return pose.Inverse() * gameObject().LocalToWorld();
+}
+
 void Collider::Rebuild(bool reuse) {
   if (!body_) return;
-  const Affine2 pose = rigidbody_ ? PoseOf(rigidbody_->gameObject()) : PoseOf(gameObject());
   pending_.clear();
-  BuildShapes(pose.Inverse() * gameObject().LocalToWorld());
+  BuildShapes(ToBody());
   ApplyShapes(reuse);
+  ShapesChanged();
+}
+
+void Collider::ReplaceShapesFrom(std::size_t keptFixtures) {
+  keptFixtures = std::min(keptFixtures, fixtures_.size());
+  // Newest first, as Box2D lists them (see DestroyShapes).
+  for (std::size_t i = fixtures_.size(); i-- > keptFixtures;) body_->DestroyFixture(fixtures_[i]);
+  fixtures_.resize(keptFixtures);
+  pieces_.resize(keptFixtures);
+  for (const auto& piece : pending_) CreatePiece(piece);
+  pending_.clear();
+  ShapesChanged();
+}
+
+void Collider::ShapesChanged() {
   if (rigidbody_) {
     rigidbody_->RefreshMass();
   } else {
@@ -145,10 +166,13 @@ void Collider::SyncStatic() {
   const Vec2 position = gameObject().position().xy();
   body_->SetTransform({position.x, position.y}, gameObject().rotation() * kDegToRad);
   // Box2D leaves sleeping bodies alone when a static one moves onto them; wake them so that
-  // the move is felt (an area moved over a resting body must report it).
+  // the move is felt (an area moved over a resting body must report it). Only dynamic ones:
+  // Box2D makes no contact between a static and a kinematic body (the trigger pass tests
+  // those whether awake or not), and waking a stroke being drawn under the pointer would
+  // have Box2D refresh every one of its pieces each step.
   struct Wake final : b2QueryCallback {
     bool ReportFixture(b2Fixture* fixture) override {
-      fixture->GetBody()->SetAwake(true);
+      if (fixture->GetBody()->GetType() == b2_dynamicBody) fixture->GetBody()->SetAwake(true);
       return true;
     }
   } wake;
@@ -229,6 +253,7 @@ void Collider::ApplyShapes(bool reuse) {
     DestroyShapes();
     for (const auto& piece : pending_) CreatePiece(piece);
     pending_.clear();
+    inListingOrder_ = true;
     return;
   }
   std::unordered_multimap<std::uint64_t, std::size_t> existing;
@@ -262,6 +287,9 @@ void Collider::ApplyShapes(bool reuse) {
   fixtures_.resize(write);
   pieces_.resize(write);
   for (const auto* piece : fresh) CreatePiece(*piece);
+  // Kept pieces stay in their old order and fresh ones come last, which may differ from the
+  // order they were listed in.
+  inListingOrder_ = pieces_ == pending_;
   pending_.clear();
 }
 
@@ -368,10 +396,52 @@ void PolygonCollider::Describe(TypeBuilder<PolygonCollider>& type) {
 
 void PolygonCollider::SetPoints(Outline points) {
   points_ = std::move(points);
+  piecesGiven_ = false;
+  givenPieces_.clear();
+  shapesUpTo_.clear();
   Rebuild();
 }
 
+void PolygonCollider::SetPointsAndPieces(Outline points, std::size_t keptPieces,
+                                         std::vector<Outline> newPieces) {
+  points_ = std::move(points);
+  if (!piecesGiven_) keptPieces = 0;
+  keptPieces = std::min(keptPieces, givenPieces_.size());
+  piecesGiven_ = true;
+  givenPieces_.resize(keptPieces);
+  shapesUpTo_.resize(keptPieces);
+  const std::size_t first = givenPieces_.size();
+  for (Outline& piece : newPieces) givenPieces_.push_back(std::move(piece));
+  if (!body()) return;  // listed when the collider goes live
+  if (!shapesInListingOrder()) {
+    Rebuild();
+    return;
+  }
+  const std::size_t keptShapes = keptPieces > 0 ? shapesUpTo_[keptPieces - 1] : 0;
+  const Affine2 toBody = ToBody();
+  for (std::size_t i = first; i < givenPieces_.size(); ++i) {
+    ListPiece(toBody, givenPieces_[i], keptShapes);
+  }
+  ReplaceShapesFrom(keptShapes);
+}
+
+void PolygonCollider::ListPiece(const Affine2& toBody, const Outline& piece,
+                                std::size_t shapesBefore) {
+  Outline placed;
+  placed.reserve(piece.size());
+  for (Vec2 p : piece) placed.push_back(toBody.Apply(p + offset_));
+  // A mirroring scale turns the piece clockwise.
+  if (toBody.a * toBody.d - toBody.b * toBody.c < 0) std::reverse(placed.begin(), placed.end());
+  AddPolygon(placed);
+  shapesUpTo_.push_back(shapesBefore + listedShapeCount());
+}
+
 void PolygonCollider::BuildShapes(const Affine2& toBody) {
+  if (piecesGiven_) {
+    shapesUpTo_.clear();
+    for (const Outline& piece : givenPieces_) ListPiece(toBody, piece, 0);
+    return;
+  }
   if (points_.size() < 3) return;
   Outline placed;
   placed.reserve(points_.size());

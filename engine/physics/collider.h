@@ -65,10 +65,17 @@ class Collider : public Component {
   void AddCircle(Vec2 bodyCenter, float radius);
   void AddPolygon(const Outline& bodyPoints);
   void AddEdge(Vec2 a, Vec2 b);
+  // Keeps the first `keptFixtures` shapes as they are (with their contacts) and replaces the
+  // rest with the ones listed since; valid only while the shapes are in listing order.
+  void ReplaceShapesFrom(std::size_t keptFixtures);
+  bool shapesInListingOrder() const { return inListingOrder_; }
   // Rebuilds the shapes after a change; pairs are kept. With `reuse`, pieces that come out
   // exactly as before stay as they are (with their Box2D contacts): a growing stroke only
   // replaces the pieces near its new end.
   void Rebuild(bool reuse = true);
+  // Maps collider-local points into the body's frame; only while live.
+  Affine2 ToBody() const;
+  std::size_t listedShapeCount() const { return pending_.size(); }
 
   bool isTrigger_ = false;
   Vec2 offset_;
@@ -86,6 +93,7 @@ class Collider : public Component {
   // Makes the pieces listed by BuildShapes, keeping equal existing ones when `reuse`.
   void ApplyShapes(bool reuse);
   void CreatePiece(const std::vector<float>& piece);
+  void ShapesChanged();
   void SyncStatic();
 
   PhysicsWorld* physics_ = nullptr;
@@ -99,6 +107,7 @@ class Collider : public Component {
   std::uint32_t serial_ = 0;
   int layer_ = 0;
   std::uint32_t seenRevision_ = 0;
+  bool inListingOrder_ = true;
 };
 
 class CircleCollider final : public Collider {
@@ -138,12 +147,24 @@ class PolygonCollider final : public Collider {
   // Replaces the outline (local to the object); an outline of fewer than 3 points collides
   // nowhere.
   void SetPoints(Outline points);
+  // Replaces the outline when the caller already knows its convex pieces (a growing outline
+  // whose start has not changed): the first `keptPieces` pieces of the last such call stay,
+  // with their contacts, and `newPieces` follow. Each piece is convex, counter-clockwise, of 3
+  // to 8 points no closer than kShapeWeld, local to the object.
+  void SetPointsAndPieces(Outline points, std::size_t keptPieces, std::vector<Outline> newPieces);
 
  protected:
   void BuildShapes(const Affine2& toBody) override;
 
  private:
+  void ListPiece(const Affine2& toBody, const Outline& piece, std::size_t shapesBefore);
+
   Outline points_;
+  // The caller's pieces, when it gave them; otherwise the outline is decomposed here.
+  bool piecesGiven_ = false;
+  std::vector<Outline> givenPieces_;
+  // Shapes listed up to and including each given piece (a piece may vanish under scale).
+  std::vector<std::size_t> shapesUpTo_;
 };
 
 // An open chain of two-sided segments through the points.

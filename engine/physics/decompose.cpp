@@ -15,6 +15,10 @@ namespace cl = ClipperLib;
 // Clipper works on integers: 1e-5 world units is far below anything a body can resolve.
 constexpr double kScale = 1e5;
 constexpr int kMaxCutDepth = 64;
+// A piece thinner than this share of the weld distance is dropped. Box2D takes far thinner
+// ones; dropping thicker ones leaves cracks inside a shape (a long thin ear of a stroke).
+constexpr float kSliver = 0.05f;
+constexpr float kPieceWeld = 0.6f;
 
 struct P2 {
   double x = 0;
@@ -250,25 +254,58 @@ std::vector<std::vector<int>> Merge(const std::vector<P2>& v,
   return pieces;
 }
 
+// Merges neighbouring points closer than `weld`. Nothing else moves: a point farther out than
+// that (the tip of a thin spike, a reflex corner) keeps its place, so the filled area stays.
+void WeldRing(cl::Path& path, double weld) {
+  const auto near = [weld](const cl::IntPoint& a, const cl::IntPoint& b) {
+    return std::hypot(static_cast<double>(a.X - b.X), static_cast<double>(a.Y - b.Y)) <= weld;
+  };
+  cl::Path kept;
+  kept.reserve(path.size());
+  for (const cl::IntPoint& p : path) {
+    if (kept.empty() || !near(kept.back(), p)) kept.push_back(p);
+  }
+  while (kept.size() > 1 && near(kept.back(), kept.front())) kept.pop_back();
+  path = std::move(kept);
+}
+
 // Welds near points and rejects pieces too thin for the solver.
 bool Usable(Outline& piece, float weld) {
+  // Within a piece only points closer than Box2D itself merges (half the weld, with a margin)
+  // are one: welding more would drop thin wedges and leave cracks between their neighbours.
+  const float merge = weld * kPieceWeld;
   Outline kept;
   for (Vec2 p : piece) {
-    if (kept.empty() || Distance(kept.back(), p) > weld) kept.push_back(p);
+    if (kept.empty() || Distance(kept.back(), p) > merge) kept.push_back(p);
   }
-  while (kept.size() > 1 && Distance(kept.back(), kept.front()) <= weld) kept.pop_back();
+  while (kept.size() > 1 && Distance(kept.back(), kept.front()) <= merge) kept.pop_back();
   if (kept.size() < 3) return false;
   float longest = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
     longest = std::max(longest, Distance(kept[i], kept[(i + 1) % kept.size()]));
   }
   const float area2 = SignedArea2(kept);
-  if (area2 <= 0 || area2 / longest < weld * 0.5f) return false;
+  if (area2 <= 0 || area2 / longest < weld * kSliver) return false;
   piece = std::move(kept);
   return true;
 }
 
 }  // namespace
+
+bool MakeConvexPiece(Outline& piece, float weld, int maxVertices) {
+  Outline candidate = piece;
+  if (!Usable(candidate, weld) || candidate.size() > static_cast<std::size_t>(maxVertices)) {
+    return false;
+  }
+  const std::size_t n = candidate.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 a = candidate[(i + n - 1) % n], b = candidate[i], c = candidate[(i + 1) % n];
+    const P2 pa{a.x, a.y}, pb{b.x, b.y}, pc{c.x, c.y};
+    if (!(Cross(pa, pb, pc) > 0)) return false;
+  }
+  piece = std::move(candidate);
+  return true;
+}
 
 float SignedArea2(const Outline& polygon) {
   double sum = 0;
@@ -286,7 +323,7 @@ std::vector<Outline> DecomposeOutline(const Outline& outline, const DecomposeOpt
   ResolveInto({ToPath(outline)}, nullptr, simple, 0);
   const double weld = options.weld * kScale;
   for (cl::Path& path : simple) {
-    cl::CleanPolygon(path, weld);
+    WeldRing(path, weld);
     if (path.size() < 3) continue;
     std::vector<P2> v;
     v.reserve(path.size());

@@ -26,6 +26,11 @@ struct DecomposeOptions {
 // Convex pieces, each counter-clockwise, covering the filled area of `outline`.
 std::vector<Outline> DecomposeOutline(const Outline& outline, const DecomposeOptions& options = {});
 
+// Whether `piece` is one shape as it stands: points closer than `weld` merged, at most
+// `maxVertices` left, every corner turning left (convex, counter-clockwise), not thinner than
+// `weld`. Pieces that pass are what DecomposeOutline would hand out.
+bool MakeConvexPiece(Outline& piece, float weld, int maxVertices = 8);
+
 // Twice the signed area (positive when counter-clockwise).
 float SignedArea2(const Outline& polygon);
 

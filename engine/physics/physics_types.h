@@ -13,6 +13,9 @@ class Collider;
 class GameObject;
 class Rigidbody;
 
+// Points of a collider's shapes closer than this (metres) are one point; Box2D's linear slop.
+constexpr float kShapeWeld = 0.005f;
+
 enum class RigidbodyType { Dynamic, Kinematic, Static };
 // Force: applied over the next step (N). Impulse: an instant change of momentum (N s).
 enum class ForceMode { Force, Impulse };

@@ -198,6 +198,8 @@ void PhysicsWorld::ManualTriggerPass() {
     PhysicsWorld* physics;
     b2Fixture* fixture;
     int child;
+    const Collider* lastSelf = nullptr;  // the pair found overlapping last
+    const Collider* lastThem = nullptr;
     bool ReportFixture(b2Fixture* other) override {
       b2Body* body = fixture->GetBody();
       b2Body* otherBody = other->GetBody();
@@ -211,11 +213,23 @@ void PhysicsWorld::ManualTriggerPass() {
       // Two triggers find each other twice; count the pair from the lower serial only.
       if (them->isTrigger_ && self->serial_ > them->serial_) return true;
       if (!physics->LayersCollide(self->layer_, them->layer_)) return true;
+      // One overlap is all a pair needs: the other pieces of a stroke under an area are
+      // not tested again in this pass (they mostly come one after another).
+      if (self == lastSelf && them == lastThem) return true;
+      if (auto found = physics->pairs_.find(PairKey(*self, *them));
+          found != physics->pairs_.end() && found->second.manualCount > 0) {
+        lastSelf = self;
+        lastThem = them;
+        return true;
+      }
       for (int c = 0; c < other->GetShape()->GetChildCount(); ++c) {
         if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), c, body->GetTransform(),
                           otherBody->GetTransform())) {
           Pair& pair = physics->TouchPair(*self, *them);
           if (pair.manualCount++ == 0) physics->manualKeys_.push_back(PairKey(*self, *them));
+          lastSelf = self;
+          lastThem = them;
+          break;
         }
       }
       return true;

@@ -90,7 +90,7 @@ class PhysicsWorld final : public EngineSystem {
     Collider* a = nullptr;  // lower creation serial
     Collider* b = nullptr;
     int box2dCount = 0;   // touching Box2D contacts between their pieces
-    int manualCount = 0;  // overlapping piece pairs found by the trigger pass
+    int manualCount = 0;  // overlaps found by this trigger pass (it stops at the first)
     bool trigger = false;
     bool reported = false;             // begin was delivered
     bool dirty = false;                // queued to check for an end

@@ -37,6 +37,7 @@ SDL_Texture* Renderer::FindRenderTexture(const std::string& name) const {
 }
 
 void Renderer::Render() {
+  if (!drawing_) return;
   const Screen& screen = world_.screen();
   if (graphics_.width() != screen.width || graphics_.height() != screen.height) {
     graphics_.Resize(screen.width, screen.height);

@@ -53,6 +53,10 @@ class Renderer : public EngineSystem {
   explicit Renderer(World& world);
 
   void Render() override;
+  // Whether the render phase draws. Headless runs switch it off for the frames nobody looks
+  // at; play never depends on it (drawing changes no state that play reads).
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
+  bool drawing() const { return drawing_; }
 
   Graphics& graphics() { return graphics_; }
   World& world() { return world_; }
@@ -79,6 +83,7 @@ class Renderer : public EngineSystem {
   std::map<std::string, RenderTextureSlot> renderTextures_;
   std::vector<WorldDrawable*> drawables_;
   std::uint64_t framesDrawn_ = 0;
+  bool drawing_ = true;
 };
 
 }  // namespace engine

@@ -84,7 +84,7 @@ void Window::FitScreen(Screen& screen) const {
   if (screen.width != area.w || screen.height != area.h) screen.SetSize(area.w, area.h);
 }
 
-void Window::Present(const Graphics& graphics) {
+void Window::Present(const Graphics& graphics, ShownFrame* shown) {
   SDL_Surface* frame = graphics.frame();
   if (!frame) return;
   if (!texture_ || textureWidth_ != frame->w || textureHeight_ != frame->h) {
@@ -100,7 +100,18 @@ void Window::Present(const Graphics& graphics) {
   SDL_RenderClear(renderer_);
   const SDL_Rect area = gameArea();
   SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+  if (shown) ReadShown(*shown);
   SDL_RenderPresent(renderer_);
+}
+
+bool Window::ReadShown(ShownFrame& shown) const {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  shown.width = width;
+  shown.height = height;
+  shown.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.pixels.data(),
+                              width * 4) == 0;
 }
 
 void Window::ToggleFullscreen() {

@@ -11,8 +11,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
@@ -55,8 +57,15 @@ class Window {
   SDL_Rect gameArea() const;
   // Sets the screen's size (and safe area) to the game area's.
   void FitScreen(Screen& screen) const;
-  // Shows the frame in the game area, black bars around it.
-  void Present(const Graphics& graphics);
+  // What the window showed: its whole output, ARGB, rows top first.
+  struct ShownFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+  };
+  // Shows the frame in the game area, black bars around it; with `shown`, also reads back
+  // what the window shows.
+  void Present(const Graphics& graphics, ShownFrame* shown = nullptr);
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
 
@@ -72,6 +81,7 @@ class Window {
 
  private:
   Window() = default;
+  bool ReadShown(ShownFrame& shown) const;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

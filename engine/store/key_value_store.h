@@ -16,12 +16,23 @@
 // DeleteAll never see them.
 //
 // Calls from several threads are serialised; a Batch holds the store until it finishes.
-// Every call throws StoreError when SQLite fails (disk full, I/O error, file locked too long).
+// Every call throws StoreError when SQLite fails (disk full, I/O error, file locked too long:
+// two games on one store wait up to two seconds for each other, then say so).
+//
+// Damage: the file is checked when it opens, and SQLite reports damage it meets later. A damaged
+// file is never written again: it is renamed aside ("<file>.damaged-<UTC time stamp>", with its
+// journal), a new empty store takes its place, the call that met the damage throws, and
+// DamageNotice() says what happened so the game can tell the player.
+//
+// A stored value of another kind, or out of the range of the kind read, reads as the fallback
+// with one warning per key naming the key and the value; the value itself is left as it is.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,10 +44,11 @@ namespace engine::store {
 
 class KeyValueStore {
  public:
-  // Opens the store, creating it and its missing parent folders (owner-only, 0700) when absent.
-  // The file and its journal files are made owner-only (0600), tightening an existing file.
-  // Throws StoreError naming the file when it cannot be opened, is not a database, or is a
-  // database of something else; the file is then left as it was.
+  // Opens the store, creating it owner-only (0600) and its missing parent folders (0700) when
+  // absent. An existing path must be a regular file, not a symbolic link or anything else; its
+  // permissions are left as they are. Throws StoreError naming the file when it cannot be
+  // opened, is not a database, or is a database of something else; the file is then left as
+  // it was. A damaged store is set aside as described above and a new one is opened.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
 
   // $INKFALL_SAVE when set; else $XDG_DATA_HOME/inkfall/progress.db; else
@@ -48,6 +60,14 @@ class KeyValueStore {
   ~KeyValueStore();
 
   const std::filesystem::path& File() const;
+  // Empty unless a damaged file was set aside since this store opened: then what happened.
+  const std::string& DamageNotice() const;
+  // How long a call waits for another game holding the store (two seconds unless set).
+  void SetBusyTimeout(std::chrono::milliseconds wait);
+  // For fault tests: runs before every change to the file, with the key written or deleted, or
+  // with "" just before a batch commits (and for DeleteAll). It may throw, as a full disk
+  // would, or end the process there.
+  void SetWriteObserver(std::function<void(std::string_view key)> observer);
 
   int GetInt(std::string_view key, int fallback = 0);
   float GetFloat(std::string_view key, float fallback = 0);
@@ -63,6 +83,9 @@ class KeyValueStore {
   bool HasKey(std::string_view key);
   void DeleteKey(std::string_view key);
   void DeleteAll();  // every plain value; secrets stay (signing out is DeleteSecret)
+  // Grows with every change of a plain value (an undone batch too), so a display can tell
+  // cheaply whether it must read its values again.
+  std::uint64_t revision() const;
 
   // Runs writes as one transaction: all of them are committed together, or, when writes throws,
   // none are and the exception goes on. Batches nest; an inner batch that throws undoes only
@@ -80,6 +103,17 @@ class KeyValueStore {
  private:
   struct Impl;
   explicit KeyValueStore(std::unique_ptr<Impl> impl);
+  static std::string SetAsideNotice(const std::filesystem::path& file, const StoreError& damage);
+  // Runs one call under the lock; damage met by the outermost call is dealt with there.
+  template <class Work>
+  auto Guarded(Work&& work);
+  void BeforeWrite(std::string_view key);
+
+  std::filesystem::path file_;
+  std::recursive_mutex mutex_;
+  int calls_ = 0;
+  std::string damageNotice_;
+  std::function<void(std::string_view)> writeObserver_;
   std::unique_ptr<Impl> impl_;
 };
 

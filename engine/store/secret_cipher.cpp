@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/log/log.h"
 #include "engine/store/store_error.h"
 
 namespace engine::store {
@@ -93,23 +94,29 @@ void CreateKeyFile(const std::filesystem::path& keyFile) {
 }  // namespace
 
 std::optional<SecretCipher> SecretCipher::Load(const std::filesystem::path& keyFile) {
-  FileDescriptor fd(::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  // Any fault reading the key is "no key", said once in the log: a secret then reads as absent.
+  const auto noKey = [&](const char* what) -> std::optional<SecretCipher> {
+    log::Warn("secret key file {}: {}: {}; reading as no key", keyFile.string(), what,
+              std::strerror(errno));
+    return std::nullopt;
+  };
+  FileDescriptor fd(::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
-    Fail(keyFile, "cannot open");
+    return noKey("cannot open");
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) Fail(keyFile, "cannot inspect");
-  if ((info.st_mode & 077) != 0 && ::fchmod(fd.get(), 0600) != 0) {
-    Fail(keyFile, "cannot restrict permissions");
-  }
+  if (::fstat(fd.get(), &info) != 0) return noKey("cannot inspect");
   if (!S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(kKeySize)) return std::nullopt;
+  if ((info.st_mode & 077) != 0 && ::fchmod(fd.get(), 0600) != 0) {
+    return noKey("cannot restrict permissions");
+  }
   SecretCipher cipher;
   std::size_t have = 0;
   while (have < kKeySize) {
     const ssize_t got = ::read(fd.get(), cipher.key_.data() + have, kKeySize - have);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(keyFile, "cannot read");
+    if (got < 0) return noKey("cannot read");
     if (got == 0) return std::nullopt;
     have += static_cast<std::size_t>(got);
   }

@@ -14,8 +14,8 @@ class SecretCipher {
  public:
   static constexpr std::size_t kKeySize = 32;
 
-  // Reads the key file; absent when it is missing or not a key (wrong size). Tightens its
-  // permissions to owner-only. Throws StoreError when the file exists but cannot be read.
+  // Reads the key file; absent when it is missing or not a key (wrong size, a symbolic link,
+  // unreadable: the faults are logged). Tightens a key file's permissions to owner-only.
   static std::optional<SecretCipher> Load(const std::filesystem::path& keyFile);
   // Loads the key file, creating it with a fresh random key when it does not exist yet. Throws
   // StoreError when it exists but is not a key: replacing it would lose every sealed value.

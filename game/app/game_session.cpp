@@ -30,8 +30,10 @@
 #include "game/platform_client/platform_panels.h"
 #include "game/platform_client/platform_settings.h"
 #include "game/progress/game_store.h"
+#include "game/progress/transactions.h"
 #include "game/services/analytics_service.h"
 #include "game/shell/controller.h"
+#include "game/shell/dialogs.h"
 #include "game/shell/home_controller.h"
 
 namespace game {
@@ -137,6 +139,7 @@ const char* ResultName(LevelResult result) {
 bool RunGameSession(GameOptions options, SessionResult& result) {
   const auto storeFile = options.saveFile.empty() ? engine::store::KeyValueStore::DefaultPath()
                                                   : std::filesystem::path(options.saveFile);
+  ClearSaveFailures();
   try {
     SetGameStore(engine::store::KeyValueStore::Open(storeFile));
   } catch (const engine::store::StoreError& error) {
@@ -177,6 +180,13 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
                                                             options.startTime)
                       .count();
   host->Attach(world);
+  // On the home screen the player reads it; a level started from the command line goes straight
+  // to play (a dialog over it would hold the input), and the log carries the notice.
+  if (!options.mode && !GameStore().DamageNotice().empty() && MessagePanel::Instance) {
+    MessagePanel::Instance->SetUp("SAVE DAMAGED",
+                                  "Your save file was damaged. It was kept aside and a new one "
+                                  "was started.");
+  }
 
   if (options.mode) {
     LevelManager* loader = LevelManager::Instance;
@@ -195,11 +205,14 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   const bool stopAtEnding = options.mode && (!host->windowed() || options.endWithLevel);
   const std::uint64_t linger = host->windowed() ? 120 : 0;
   std::uint64_t framesSinceEnding = 0;
+  const auto framesStart = std::chrono::steady_clock::now();
   result.frames = 1 + host->Run(world, renderer, [&] {
     const GameController* run = GameController::Instance;
     if (!stopAtEnding || !run || run->lastResult == LevelResult::None) return false;
     return framesSinceEnding++ >= linger;
   });
+  result.frameSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - framesStart).count();
   if (const GameController* run = GameController::Instance) {
     result.result = run->lastResult;
     result.stars = run->lastResult == LevelResult::Win ? run->lastWinStars : 0;
@@ -215,6 +228,11 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   }
   if (!host->FinishRecording()) {
     result.error = "the input recording could not be written";
+    return false;
+  }
+  // A run whose progress did not land is not a success, whatever the level did.
+  if (!SaveFailures().empty()) {
+    result.error = "progress was not saved: " + SaveFailures().front();
     return false;
   }
   return true;

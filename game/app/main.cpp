@@ -2,6 +2,7 @@
 // tools. See `inkfall --help` and the README.
 
 #include <cstdio>
+#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/type_info.h"
@@ -32,9 +33,7 @@ void PrintReport(const game::GameOptions& options, const game::SessionResult& re
   std::printf("%s\n", report.dump().c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   game::GameOptions options;
   if (auto exitStatus = game::ParseGameOptions(argc, argv, options)) return *exitStatus;
   engine::log::Init({.filePath = "", .diagnostics = options.diagnostics, .toStderr = true});
@@ -63,4 +62,19 @@ int main(int argc, char** argv) {
   }
   if (options.report) PrintReport(options, result);
   return 0;
+}
+
+}  // namespace
+
+// Whatever escapes the run (a fault in content or code nobody caught) ends it with a message
+// and the failure status, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "inkfall: stopped by an unexpected error: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "inkfall: stopped by an unexpected error\n");
+  }
+  return kFailed;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/camera.h"
 #include "engine/core/layers.h"
@@ -30,31 +29,6 @@ engine::Color32 ToColor32(engine::Color c) {
 }
 
 }  // namespace
-
-void BuildStrokeOutline(const std::vector<engine::Vec2>& path, float widthStart, float widthEnd,
-                        bool keepLastAngle, float& angle, std::vector<engine::Vec2>& outline) {
-  outline.clear();
-  const std::size_t m = path.size();
-  if (m < 2) return;
-  // The left side is collected forwards and reversed in front, which is what inserting each
-  // point at the front comes to.
-  std::vector<engine::Vec2> left;
-  left.reserve(m - 1);
-  outline.reserve(2 * (m - 1));
-  const float last = static_cast<float>(m - 2);
-  for (std::size_t i = 0; i + 1 < m; ++i) {
-    if (!(keepLastAngle && i + 2 == m)) {
-      angle = std::atan2(path[i].y - path[i + 1].y, path[i].x - path[i + 1].x) +
-              std::numbers::pi_v<float> / 2;
-    }
-    const float t = last > 0 ? std::clamp(static_cast<float>(i) / last, 0.f, 1.f) : 0.f;
-    const float half = (widthStart + (widthEnd - widthStart) * t) / 2;
-    const engine::Vec2 side{std::cos(angle) * half, std::sin(angle) * half};
-    outline.push_back(path[i] + side);
-    left.push_back(path[i] - side);
-  }
-  outline.insert(outline.begin(), left.rbegin(), left.rend());
-}
 
 // --- StrokeDrawer
 
@@ -219,6 +193,7 @@ void StrokeDrawer::StarPrefab() {
   newVerticies.clear();
   newVerticies2.clear();
   newVerticies_.clear();
+  growingCollider_.Reset();
   newVerticies.push_back(pointer.xy());
   newVerticies_.push_back(pointer.xy());
 
@@ -279,14 +254,9 @@ void StrokeDrawer::DrawVisibleLine() {
   }
 
   const engine::Vec2 q = pointer.xy();
-  // The doubled end point gives the last outline pair a zero-length segment.
-  newVerticies.push_back(q);
-  BuildStrokeOutline(newVerticies, widthStart, widthEnd, false, colliderAngle, newVerticies2);
-  newVerticies.pop_back();
-  if (pathPolygonCollider) {
-    pathPolygonCollider->SetPoints(newVerticies2);
-    pathPolygonCollider->SetMaterial(material);
-  }
+  growingCollider_.Grow(newVerticies, widthStart, widthEnd, colliderAngle, newVerticies2,
+                        pathPolygonCollider.get());
+  if (pathPolygonCollider) pathPolygonCollider->SetMaterial(material);
   GameController* run = GameController::Instance;
   ++delayEffect;
   if (run) {

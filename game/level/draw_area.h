@@ -22,16 +22,10 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/line_renderer.h"
+#include "game/level/stroke_outline.h"
 #include "game/shared/game_types.h"
 
 namespace game {
-
-// The outline around a stroke's collider path: for each point but the last, one point on each
-// side at the local half-width (widths blend from start to end), the left side reversed in
-// front. `angle` carries the last segment direction (radians, turned a quarter); with
-// `keepLastAngle` the last segment reuses the angle it comes in with.
-void BuildStrokeOutline(const std::vector<engine::Vec2>& path, float widthStart, float widthEnd,
-                        bool keepLastAngle, float& angle, std::vector<engine::Vec2>& outline);
 
 class StrokeDrawer : public engine::Component {
  public:
@@ -148,6 +142,7 @@ class StrokeDrawer : public engine::Component {
   void NotePress();
   bool pressOnWidget_ = false;
   std::uint64_t pressNotedFrame_ = 0;
+  GrowingStrokeCollider growingCollider_;
 };
 
 class DrawArea : public StrokeDrawer {

@@ -14,10 +14,12 @@
 #include "game/presentation/sound_manager.h"
 #include "game/progress/game_store.h"
 #include "game/progress/pref_info.h"
+#include "game/progress/transactions.h"
 #include "game/rewards/win_game_panel.h"
 #include "game/services/master_control.h"
 #include "game/shared/pause_reasons.h"
 #include "game/shell/controller.h"
+#include "game/shell/dialogs.h"
 #include "game/shell/pause_panel.h"
 
 namespace game {
@@ -336,12 +338,18 @@ void GameController::RunWinFlow() {
 }
 
 void GameController::RecordWin(int star, int& coinAdd) {
-  const int old = PrefInfo::GetStarLevel(currentLevel, currentMode);
-  coinAdd = star > old ? (star - old) * 10 : 0;
-  PrefInfo::SetStarLevel(currentLevel, currentMode, star);
-  PrefInfo::SetCurrentLevel(currentLevel, currentMode);
+  try {
+    coinAdd = game::RecordWin(currentMode, currentLevel, star);
+  } catch (const engine::store::StoreError&) {
+    // Logged and kept for the run's outcome by RecordWin; the player hears it was not saved.
+    coinAdd = 0;
+    if (MessagePanel::Instance) {
+      MessagePanel::Instance->SetUp("NOT SAVED", "This win could not be saved. Try again later.");
+    }
+    return;
+  }
   if (Controller::Instance) {
-    Controller::Instance->OnChangeCoin(coinAdd);
+    Controller::Instance->coin += coinAdd;
     ++Controller::Instance->currentLevel;
   }
 }

@@ -26,6 +26,8 @@ class LevelMap : public engine::Component {
   engine::Ref<engine::GameObject> cloneDynamicObj;
   engine::Ref<LevelMap> next;
   bool isFinished = false;
+  // The level's idea in one line, kept with the level so the catalogue and the checker can show it.
+  std::string design;
 
   template <class T>
   static void Describe(engine::TypeBuilder<T>& type) {
@@ -33,6 +35,7 @@ class LevelMap : public engine::Component {
         .Field("time", &LevelMap::time)
         .Field("tempMap", &LevelMap::tempMap)
         .Field("next", &LevelMap::next)
+        .Field("design", &LevelMap::design)
         .Method("Finish", static_cast<void (LevelMap::*)()>(&LevelMap::Finish))
         .Method("Lose", &LevelMap::Lose)
         .Method("Active", &LevelMap::Active)

@@ -9,6 +9,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/date_time.h"
+#include "game/progress/saturating.h"
 
 namespace game {
 namespace {
@@ -25,7 +26,7 @@ constexpr GameMode kModes[] = {GameMode::HitBadMan,  GameMode::CandyRush,  GameM
 static_assert(std::size(kModes) == kModeCount);
 
 void AddInt(std::string_view key, int add, int fallback = 0) {
-  S().SetInt(key, S().GetInt(key, fallback) + add);
+  S().SetInt(key, SaturatingSum(S().GetInt(key, fallback), add));
 }
 
 int ModeIndex(GameMode mode) {
@@ -42,9 +43,13 @@ PrefInfo::Random& RandomSlot() {
   return random;
 }
 
-system_clock::time_point Now() {
+}  // namespace
+
+system_clock::time_point PrefInfo::Now() {
   return ClockSlot() ? ClockSlot()() : system_clock::now();
 }
+
+namespace {
 
 float Draw(float lo, float hi) {
   if (RandomSlot()) return RandomSlot()(lo, hi);
@@ -60,7 +65,7 @@ float Draw(float lo, float hi) {
 std::optional<long long> SecondsSinceFreeGift() {
   const auto claimed = S().GetDateTime(keys::kTimeClaimFreeGift);
   if (!claimed) return std::nullopt;
-  return std::chrono::duration_cast<std::chrono::seconds>(Now() - *claimed).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(PrefInfo::Now() - *claimed).count();
 }
 
 void ClearLevelModeMax(GameMode mode) {
@@ -126,8 +131,9 @@ void PrefInfo::SetStarLevel(int level, GameMode mode, int star) {
   if (old >= star) return;
   // One transaction, so a crash never leaves the sums out of step with the level's best.
   S().Batch([&] {
-    SetStarMode(star - old, mode);
-    SetTotalStar(star - old);
+    const int gain = SaturatingSum(star, -static_cast<long long>(old));
+    SetStarMode(gain, mode);
+    SetTotalStar(gain);
     S().SetInt(keys::LevelStar(mode, level), star);
   });
 }
@@ -147,7 +153,7 @@ void PrefInfo::SetCurrentLevel(int level, GameMode mode) {
     SetNewLevel(true);
     S().SetInt(keys::ModeLevel(mode), level);
     SetTotalUnlockedLevel();
-    if (level % kLevelBlock == 0) SetStarUnlockLevel(mode, GetTotalStar() + 40);
+    if (level % kLevelBlock == 0) SetStarUnlockLevel(mode, SaturatingSum(GetTotalStar(), 40));
   });
 }
 
@@ -258,7 +264,7 @@ std::string PrefInfo::TimeLastDayLogin() {
 // --- free gift
 
 void PrefInfo::SetTimeClaimFreeGift() {
-  S().SetDateTime(keys::kTimeClaimFreeGift, Now());
+  S().SetDateTime(keys::kTimeClaimFreeGift, PrefInfo::Now());
 }
 void PrefInfo::SetClaimFreeGiftTime() {
   AddInt(keys::kClaimFreeGiftTime, 1);
@@ -323,7 +329,7 @@ int PrefInfo::GetPrices() {
 void PrefInfo::SetPrices() {
   S().Batch([] {
     SetBuyTimes();
-    S().SetInt(keys::kPrices, GetPrices() + 50 * GetBuyTimes() + 250);
+    S().SetInt(keys::kPrices, SaturatingSum(GetPrices(), 50LL * GetBuyTimes() + 250));
   });
 }
 

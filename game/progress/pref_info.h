@@ -48,6 +48,8 @@ class PrefInfo {
   // Empty functions restore the defaults (the system clock; a seeded std::mt19937).
   static void SetClock(Clock clock);
   static void SetRandom(Random random);
+  // The clock the progress rules read (the check-in and the free gift share it).
+  static std::chrono::system_clock::time_point Now();
 
   // --- coins, hints, stars
   static void AddCoin(int coin);

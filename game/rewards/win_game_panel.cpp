@@ -4,6 +4,8 @@
 #include "game/level/level_manager.h"
 #include "game/platform_client/vexo_manager.h"
 #include "game/progress/pref_info.h"
+#include "game/services/analytics_service.h"
+#include "game/services/rewarded_ad.h"
 #include "game/shared/number_text.h"
 #include "game/shell/controller.h"
 #include "game/shell/dialogs.h"
@@ -19,6 +21,8 @@ void WinGamePanel::Describe(engine::TypeBuilder<WinGamePanel>& type) {
       .Field("coinTopTmp", &WinGamePanel::coinTopTmp)
       .Field("iqTmp", &WinGamePanel::iqTmp)
       .Field("listStars", &WinGamePanel::listStars)
+      .Field("x3CoinBtn", &WinGamePanel::x3CoinBtn)
+      .Method("OnClickX2Money", &WinGamePanel::OnClickX2Money)
       .Method("OnClickNextLevel", &WinGamePanel::OnClickNextLevel)
       .Method("OnClickReplay", &WinGamePanel::OnClickReplay);
 }
@@ -42,6 +46,11 @@ void WinGamePanel::OnBack() {
 void WinGamePanel::SetUp(int level, int stars, int coins) {
   coin = coins;
   if (coinTopTmp) coinTopTmp->SetText(std::to_string(PrefInfo::GetCoin()));
+  doubled_ = false;
+  if (x3CoinBtn) {
+    x3CoinBtn->gameObject().SetActive(true);
+    x3CoinBtn->SetInteractable(true);
+  }
   star = stars;
   if (iqTmp) iqTmp->SetText("IQ: " + ToDecimal(PrefInfo::GetPrevIQ()));
   currentLevel = level;
@@ -59,6 +68,32 @@ void WinGamePanel::SetUp(int level, int stars, int coins) {
 void WinGamePanel::OnClickNextLevel() {
   Deactive();
   if (Controller::Instance) Controller::Instance->PlayNextLevel(currentLevel, currentMode);
+}
+
+void WinGamePanel::OnClickX2Money() {
+  if (doubled_) return;
+  engine::Ref<WinGamePanel> self(this);
+  const bool test = Controller::Instance && Controller::Instance->isTest;
+  // The answer counts only for the win still shown: a later win starts its own offer.
+  const int forLevel = currentLevel;
+  const GameMode forMode = currentMode;
+  GrantAfterRewardedAd(test, [self, forLevel, forMode] {
+    if (self && self->gameObject().activeSelf() && self->currentLevel == forLevel &&
+        self->currentMode == forMode) {
+      self->X2Reward();
+    }
+  });
+}
+
+void WinGamePanel::X2Reward() {
+  if (doubled_) return;
+  doubled_ = true;
+  if (x3CoinBtn) x3CoinBtn->SetInteractable(false);
+  const int level = Controller::Instance ? Controller::Instance->currentLevel : currentLevel;
+  AnalyticsService::LogEvent("x2_reward_level_" + std::to_string(level));
+  PrefInfo::AddCoin(coin);
+  if (coinTopTmp) coinTopTmp->SetText(std::to_string(PrefInfo::GetCoin()));
+  if (coinTmp) coinTmp->SetText(std::to_string(2 * coin));
 }
 
 void WinGamePanel::OnClickReplay() {

@@ -1,9 +1,10 @@
 #pragma once
 // The panel shown after a win: the level, its stars, the coins it earned and the IQ, with the
-// next-level and replay buttons.
+// next-level and replay buttons, and the coins doubled once by a rewarded advertisement.
 
 #include <vector>
 
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/shared/game_types.h"
 #include "game/shell/scene.h"
@@ -23,6 +24,8 @@ class WinGamePanel : public Scene {
   engine::Ref<engine::Label> iqTmp;
   // The earned-star objects, first star first.
   std::vector<engine::Ref<engine::GameObject>> listStars;
+  // The coin-doubling button (it doubles, whatever its name says).
+  engine::Ref<engine::Button> x3CoinBtn;
 
   int currentLevel = 0;
   GameMode currentMode = GameMode::HitBadMan;
@@ -41,6 +44,13 @@ class WinGamePanel : public Scene {
   void Deactive() { gameObject().SetActive(false); }
   void OnClickNextLevel();
   void OnClickReplay();
+  // Asks for a rewarded advertisement; a finished one doubles this win's coins, once.
+  void OnClickX2Money();
+  void X2Reward();
+  bool doubled() const { return doubled_; }
+
+ private:
+  bool doubled_ = false;
 };
 
 }  // namespace game

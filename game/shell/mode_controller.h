@@ -1,6 +1,11 @@
 #pragma once
-// The mode screen: each mode with its progress, played from its next level.
+// The mode screen: one card per mode with its progress, played from its next level or its
+// level list. Its back key goes home.
 
+#include <vector>
+
+#include "engine/ui/label.h"
+#include "game/shell/mode_button.h"
 #include "game/shell/scene.h"
 
 namespace game {
@@ -9,9 +14,18 @@ class ModeController : public Scene {
   ENGINE_COMPONENT(ModeController)
  public:
   static ModeController* Instance;
+  engine::Ref<engine::Label> coinTmp;
+  engine::Ref<engine::Label> starTmp;
+  // One card per mode, by mode value.
+  std::vector<engine::Ref<ModeBtn>> listModeBtn;
+
   static void Describe(engine::TypeBuilder<ModeController>& type) {
     DescribeScene(type);
-    type.Method("Active", &ModeController::Active).Method("Deactive", &ModeController::Deactive);
+    type.Field("coinTmp", &ModeController::coinTmp)
+        .Field("starTmp", &ModeController::starTmp)
+        .Field("listModeBtn", &ModeController::listModeBtn)
+        .Method("Active", &ModeController::Active)
+        .Method("Deactive", &ModeController::Deactive);
   }
   void InitInstance() override { Instance = this; }
   ~ModeController() override {
@@ -19,7 +33,8 @@ class ModeController : public Scene {
   }
   // Goes home, then hides.
   void OnBack() override;
-  void Active() { gameObject().SetActive(true); }
+  void Active();
+  void SetStateModeBtn();
   void Deactive() { gameObject().SetActive(false); }
 };
 

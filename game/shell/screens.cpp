@@ -3,23 +3,15 @@
 #include "game/level/game_controller.h"
 #include "game/shared/pause_reasons.h"
 #include "game/shell/controller.h"
-#include "game/shell/home_controller.h"
-#include "game/shell/mode_controller.h"
 #include "game/shell/pause_panel.h"
 
 namespace game {
 
-HomeController* HomeController::Instance = nullptr;
-ModeController* ModeController::Instance = nullptr;
 PausePanel* PausePanel::Instance = nullptr;
-
-void ModeController::OnBack() {
-  if (Controller::Instance) Controller::Instance->OnClickHomeBtn();
-  Scene::OnBack();
-}
 
 void PausePanel::SetUp() {
   hold_ = world().pauses().Push(std::string(kPauseDialog));
+  ShowSwitches();
   gameObject().SetActive(true);
 }
 

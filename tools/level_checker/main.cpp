@@ -3,6 +3,8 @@
 // when a level is missing or broken or its solution no longer wins.
 //
 //   check_levels                              every level the game scene ships
+//   check_levels --compare-drawn              ...each replayed twice, with every frame drawn and
+//                                             with none, which must give the same report
 //   check_levels --watch "HitBadMan/Level 1"  replay one solution in a window
 
 #include <unistd.h>
@@ -43,10 +45,11 @@ fs::path SolutionOf(const engine::Resources& resources, game::GameMode mode, int
 struct Replay {
   bool won = false;
   std::string line;
+  game::SessionResult result;
 };
 
 Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, int level,
-                      bool watch) {
+                      bool watch, bool drawEveryFrame = false) {
   Replay replay;
   const std::string name =
       std::string(game::ModeName(mode)) + "/Level " + std::to_string(level) + ": ";
@@ -68,6 +71,7 @@ Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, i
   options.host.headless = !watch;
   options.endWithLevel = true;
   options.host.inputFile = solution.string();
+  options.host.drawEveryFrame = drawEveryFrame;
   options.host.title = "Inkfall: " + name.substr(0, name.size() - 2);
   game::SessionResult result;
   const bool ran = game::RunGameSession(options, result);
@@ -76,11 +80,25 @@ Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, i
     replay.line = name + result.error;
     return replay;
   }
+  replay.result = result;
   replay.won = result.result == game::LevelResult::Win;
   replay.line = name + game::ResultName(result.result) + ", " + std::to_string(result.stars) +
                 " stars, " + std::to_string(result.frames) + " frames";
   if (!replay.won) replay.line += " (the recorded solution does not win)";
   return replay;
+}
+
+// The report of a run: what a replay must repeat, to the bit, whether or not its frames were
+// drawn.
+bool SameReport(const game::SessionResult& a, const game::SessionResult& b) {
+  return a.result == b.result && a.stars == b.stars && a.ink == b.ink && a.strokes == b.strokes &&
+         a.frames == b.frames && a.levelTime == b.levelTime;
+}
+
+std::string ReportOf(const game::SessionResult& r) {
+  return std::string(game::ResultName(r.result)) + ", " + std::to_string(r.stars) + " stars, ink " +
+         std::to_string(r.ink) + ", " + std::to_string(r.strokes) + " strokes, " +
+         std::to_string(r.frames) + " frames, level time " + std::to_string(r.levelTime);
 }
 
 }  // namespace
@@ -90,6 +108,9 @@ int main(int argc, char** argv) {
   std::string watch;
   app.add_option("--watch", watch,
                  "Replay one level's solution in a window, e.g. \"HitBadMan/Level 1\"");
+  bool compareDrawn = false;
+  app.add_flag("--compare-drawn", compareDrawn,
+               "Replay each level with every frame drawn too; the reports must match");
   CLI11_PARSE(app, argc, argv);
   engine::log::Init({.filePath = "", .diagnostics = false, .toStderr = true});
   engine::log::Logger().set_level(spdlog::level::err);
@@ -132,7 +153,16 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int m = 0; m < game::kModeCount && m < static_cast<int>(shipped.size()); ++m) {
     for (int level = 1; level <= shipped[m]; ++level) {
-      const Replay replay = ReplaySolution(resources, static_cast<game::GameMode>(m), level, false);
+      const auto mode = static_cast<game::GameMode>(m);
+      Replay replay = ReplaySolution(resources, mode, level, false);
+      if (compareDrawn && replay.won) {
+        const Replay drawn = ReplaySolution(resources, mode, level, false, true);
+        if (!SameReport(drawn.result, replay.result)) {
+          replay.won = false;
+          replay.line += " (with every frame drawn: " + ReportOf(drawn.result) +
+                         ", without: " + ReportOf(replay.result) + ")";
+        }
+      }
       std::printf("%s\n", replay.line.c_str());
       std::fflush(stdout);
       if (!replay.won) ++failures;

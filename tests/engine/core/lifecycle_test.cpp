@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "test_components.h"
 
@@ -112,6 +113,51 @@ TEST_F(Lifecycle, KeptObjectsSurviveSceneReplacement) {
   EXPECT_NE(world.Find("manager"), nullptr);
   EXPECT_NE(world.Find("next"), nullptr);
   EXPECT_EQ(world.Find("level"), nullptr);
+}
+
+TEST_F(Lifecycle, UpdatesFollowTheTreeOrderAsItChangesBetweenFrames) {
+  GameObject& a = world.CreateObject("a");
+  a.AddComponent<Recorder>();
+  GameObject& b = world.CreateObject("b");
+  b.AddComponent<Recorder>();
+  world.RunFrame(0.0);
+  Take();
+  const auto updates = [&] {
+    world.RunFrame(0.0);
+    Journal order;
+    for (const std::string& entry : Take()) {
+      if (entry.ends_with(".update")) order.push_back(entry);
+    }
+    return order;
+  };
+  EXPECT_EQ(updates(), (Journal{"a.update", "b.update"}));
+  a.SetParent(b);
+  EXPECT_EQ(updates(), (Journal{"b.update", "a.update"})) << "a child after its parent";
+  b.GetComponent<Recorder>()->SetEnabled(false);
+  EXPECT_EQ(updates(), (Journal{"a.update"}));
+  b.SetActive(false);
+  EXPECT_EQ(updates(), Journal{});
+  b.SetActive(true);
+  b.GetComponent<Recorder>()->SetEnabled(true);
+  world.DestroyImmediate(a);
+  EXPECT_EQ(updates(), (Journal{"b.update"}));
+}
+
+TEST_F(Lifecycle, TheMainCameraFollowsTagsActivationAndNewCameras) {
+  GameObject& first = world.CreateObject("first");
+  auto& firstCamera = first.AddComponent<engine::Camera>();
+  EXPECT_EQ(engine::Camera::Main(world), nullptr) << "untagged";
+  first.SetTag("MainCamera");
+  EXPECT_EQ(engine::Camera::Main(world), &firstCamera);
+  first.SetActive(false);
+  GameObject& second = world.CreateObject("second");
+  second.SetTag("MainCamera");
+  auto& secondCamera = second.AddComponent<engine::Camera>();
+  EXPECT_EQ(engine::Camera::Main(world), &secondCamera);
+  first.SetActive(true);
+  EXPECT_EQ(engine::Camera::Main(world), &firstCamera) << "the first in the tree";
+  world.DestroyImmediate(first);
+  EXPECT_EQ(engine::Camera::Main(world), &secondCamera);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,50 @@ TEST(Log, DiagnosticSwitchHidesDetailLines) {
   EXPECT_EQ(text.find("hidden detail"), std::string::npos);
   EXPECT_NE(text.find("shown detail"), std::string::npos);
   engine::log::Init({});
+}
+
+}  // namespace
+
+namespace {
+
+struct RedactCase {
+  const char* what;
+  std::vector<std::string> secrets;
+  std::string line;
+  std::string expected;
+};
+
+const RedactCase kRedactCases[] = {
+    {"plain", {"tok-123"}, "a tok-123 b", "a [redacted] b"},
+    {"a quote, escaped in a JSON dump",
+     {"ab\"cd"},
+     R"({"token":"ab\"cd"})",
+     R"({"token":"[redacted]"})"},
+    {"a backslash, escaped in a JSON dump",
+     {"ab\\cd"},
+     R"({"token":"ab\\cd"})",
+     R"({"token":"[redacted]"})"},
+    {"a control character, escaped", {"ab\ncd"}, R"("ab\ncd")", R"("[redacted]")"},
+    {"escaped twice: JSON inside a JSON string",
+     {"a\"b"},
+     R"("{\"t\":\"a\\\"b\"}")",
+     R"("{\"t\":\"[redacted]\"}")"},
+    {"two that overlap", {"abcdef", "defxyz"}, "<abcdefxyz>", "<[redacted]>"},
+    {"overlap found in the other order", {"defxyz", "abcdef"}, "<abcdefxyz>", "<[redacted]>"},
+    {"one inside another",
+     {"tok-123", "tok-123-long"},
+     "tok-123-long tok-123",
+     "[redacted] [redacted]"},
+    {"repeated and adjacent", {"aa"}, "aaaaa", "[redacted]"},
+};
+
+TEST(LogRedaction, HidesEscapedFormsAndOverlappingSecretsWhole) {
+  for (const auto& c : kRedactCases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& secret : c.secrets) engine::log::RegisterSecret(secret);
+    EXPECT_EQ(engine::log::Redact(c.line), c.expected);
+    for (const auto& secret : c.secrets) engine::log::ForgetSecret(secret);
+  }
 }
 
 }  // namespace

@@ -134,6 +134,30 @@ bool Covered(const std::vector<Outline>& pieces, Vec2 p) {
   return false;
 }
 
+TEST(DecomposeStroke, ACurlTighterThanItsWidthIsFilledWithoutCracksOrStrayCorners) {
+  // Cleaning once moved points by up to the weld distance and dropped long thin inner ears:
+  // cracks inside such a curl and corners standing out of it.
+  for (int points = 10; points < 60; points += 7) {
+    Outline path;
+    for (int i = 0; i < points; ++i) {
+      const float t = 0.35f * i;
+      path.push_back({std::cos(t) * 0.15f + 0.01f * i, std::sin(t) * 0.15f});
+    }
+    path.push_back(path.back());
+    const Outline outline = physics_test::StrokeOutline(path, 0.18f);
+    const auto pieces = DecomposeOutline(outline, {.maxVertices = 8, .weld = 0.005f});
+    int differing = 0;
+    for (float x = -0.3f; x < 0.9f; x += 0.01f) {
+      for (float y = -0.3f; y < 0.3f; y += 0.01f) {
+        const Vec2 p{x, y};
+        if (physics_test::DistanceToEdges(outline, p) < 0.012f) continue;
+        differing += Covered(pieces, p) != (physics_test::Winding(outline, p) != 0);
+      }
+    }
+    EXPECT_EQ(differing, 0) << points << " points";
+  }
+}
+
 TEST(DecomposeStroke, ALoopKeepsItsMiddleEmptyAndItsCrossingFilled) {
   const auto pieces = DecomposeOutline(LoopingStroke());
   EXPECT_FALSE(Covered(pieces, {0, 0})) << "inside the loop";

@@ -1,6 +1,7 @@
 #pragma once
 // Small scene builders and an event recorder shared by the physics tests.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -52,6 +53,32 @@ inline Outline StrokeOutline(const Outline& path, float width) {
     outline.insert(outline.begin(), path[i] - side);
   }
   return outline;
+}
+
+// Winding number of `polygon` around `p` (non-zero: filled by the non-zero rule).
+inline int Winding(const Outline& polygon, Vec2 p) {
+  int winding = 0;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+    if (a.y <= p.y && b.y > p.y && side > 0) ++winding;
+    if (a.y > p.y && b.y <= p.y && side < 0) --winding;
+  }
+  return winding;
+}
+
+// Distance from `p` to the nearest edge of `polygon`.
+inline float DistanceToEdges(const Outline& polygon, Vec2 p) {
+  float nearest = 1e9f;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const Vec2 a = polygon[i], ab = polygon[(i + 1) % polygon.size()] - a;
+    const float length2 = ab.x * ab.x + ab.y * ab.y;
+    const float t = length2 > 0
+                        ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length2, 0.f, 1.f)
+                        : 0.f;
+    nearest = std::min(nearest, engine::Distance(p, a + ab * t));
+  }
+  return nearest;
 }
 
 class Scene {

@@ -213,16 +213,6 @@ TEST(KeyValueStoreFiles, CreatesOwnerOnlyFoldersAndFiles) {
   EXPECT_EQ(Mode(file.string() + "-wal"), 0600u);
 }
 
-TEST(KeyValueStoreFiles, TightensAnExistingFile) {
-  TempFolder folder;
-  const auto file = folder.path() / "progress.db";
-  KeyValueStore::Open(file)->SetInt("k", 1);
-  ::chmod(file.c_str(), 0644);
-  auto store = KeyValueStore::Open(file);
-  EXPECT_EQ(Mode(file), 0600u);
-  EXPECT_EQ(store->GetInt("k"), 1);
-}
-
 struct BadFileCase {
   const char* name;
   std::function<void(const std::filesystem::path&)> make;

@@ -97,6 +97,16 @@ const TamperCase kTamperings[] = {
     {"key file removed (store copied alone)",
      [](const auto&, const auto& key) { std::filesystem::remove(key); }},
     {"key file truncated", [](const auto&, const auto& key) { WriteBytes(key, "short"); }},
+    {"key file a symbolic link to the key",
+     [](const auto&, const auto& key) {
+       std::filesystem::rename(key, key.string() + ".real");
+       std::filesystem::create_symlink(key.string() + ".real", key);
+     }},
+    {"key file a folder",
+     [](const auto&, const auto& key) {
+       std::filesystem::remove(key);
+       std::filesystem::create_directory(key);
+     }},
     {"sealed value altered",
      [](const auto& file, const auto&) {
        // Changes the last byte, part of the authentication tag.
@@ -130,6 +140,7 @@ TEST_F(StoreSecrets, UnreadableValuesAreAbsentAndWarnedAboutByKey) {
     WriteBytes(logFile, "");
     store.reset();
     std::filesystem::remove(keyFile);  // a fresh key for the next case
+    std::filesystem::remove(keyFile.string() + ".real");
   }
 }
 

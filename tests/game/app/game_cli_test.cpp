@@ -1,55 +1,17 @@
 // The game executable as a person or a tool runs it: options, exit codes, the report line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "tests/game/app/run_game.h"
+
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::vector<std::string> written;  // the files the run left in its own folder
-};
-
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    names.push_back(std::filesystem::relative(entry.path(), folder).string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Runs the game with its own store file in a folder of its own; `environment` goes before the
-// command (env ...).
-Outcome RunGame(const std::string& arguments, const std::string& environment = "",
-                bool withErrors = false) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("inkfall_cli_" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::string save = (folder / "progress.db").string();
-  const std::string command = environment + " '" + INKFALL_GAME + "' --save '" + save + "' " +
-                              arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) outcome.out += buffer.data();
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.written = FilesIn(folder);
-  std::filesystem::remove_all(folder);
-  return outcome;
-}
+using game_cli_test::FilesIn;
+using game_cli_test::Outcome;
+using game_cli_test::RunGame;
 
 std::string Track(const std::string& mode, const std::string& result) {
   return "'" PROJECT_SOURCE_DIR "/assets/levels/" + mode + "/Level 1." + result + ".json'";

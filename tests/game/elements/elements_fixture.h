@@ -11,7 +11,7 @@
 #include "game/level/level_maps.h"
 #include "game/presentation/effect_manager.h"
 #include "tests/game/game_scene_fixture.h"
-#include "tests/game/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace elements_test {
 
@@ -65,6 +65,6 @@ class ElementScene : public game_test::GameScene {
   engine::PhysicsWorld* physics = nullptr;
 };
 
-using game_test::LogCapture;
+using test_support::LogCapture;
 
 }  // namespace elements_test

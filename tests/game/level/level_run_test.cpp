@@ -1,7 +1,7 @@
 #include "game/level/level_manager.h"
 #include "game/level/level_maps.h"
 #include "tests/game/game_scene_fixture.h"
-#include "tests/game/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -99,6 +99,7 @@ TEST_F(LevelRun, RestartsKeepTheLoadedResourceAndMakeFreshCopies) {
   game::LevelMap* map = game::LevelManager::Instance->selectedLevelMap.get();
   engine::Ref<game::LevelMap> mapRef(map);
   EXPECT_EQ(map->content->name(), "map0");
+  EXPECT_EQ(map->design, "A short bridge over the gap") << "the level's design note is kept";
   ASSERT_TRUE(Play(1, GameMode::HitBadMan));
   EXPECT_EQ(game::LevelManager::Instance->selectedLevelMap.get(), map) << "the map is reused";
   EXPECT_EQ(map->content->name(), "map1");
@@ -225,7 +226,7 @@ TEST_F(LevelRun, BrokenLevelsAreRefusedWithAPlainMessageAndTheDetailInTheLog) {
            {GameMode::CandyRush, 2, "parse error"},
            {GameMode::OpenTheBox, 3, "OpenTheBox/Level 3.json: no such level file"},
        }) {
-    game_test::LogCapture log;
+    test_support::LogCapture log;
     hub().SetUpNew(broken.level, broken.mode);
     driver->RunFrames(30);
     EXPECT_FALSE(run().isIngame);
@@ -240,7 +241,7 @@ TEST_F(LevelRun, BrokenLevelsAreRefusedWithAPlainMessageAndTheDetailInTheLog) {
 }
 
 TEST_F(LevelRun, ATimedCheckWithoutACountdownPlaysAndIsLoggedOnce) {
-  game_test::LogCapture log;
+  test_support::LogCapture log;
   ASSERT_TRUE(Play(2, GameMode::HitTheStar));
   run().Retry();
   ASSERT_TRUE(WaitForLevelStart());
@@ -264,7 +265,7 @@ TEST_F(LevelRun, AStoredPenOrEffectPastTheCatalogueIsPlayedAsNumberZero) {
     int playedPen, playedEffect;
   };
   for (const Case c : {Case{2, 1, 2, 1}, {3, 0, 0, 0}, {0, 7, 0, 0}, {-1, -4, 0, 0}}) {
-    game_test::LogCapture log;
+    test_support::LogCapture log;
     game::GameStore().SetInt("CurrentPen", c.pen);
     game::GameStore().SetInt("CurrentEffect", c.effect);
     ASSERT_TRUE(Play(1, GameMode::HitBadMan));

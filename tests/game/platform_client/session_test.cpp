@@ -7,8 +7,8 @@
 
 #include "engine/device/web_origin.h"
 #include "game/platform_client/token_store.h"
-#include "tests/game/log_capture.h"
 #include "tests/game/platform_client/platform_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace game_test {
 namespace {
@@ -140,7 +140,7 @@ TEST_F(PlatformTest, AClearTokenOfAnOlderStoreIsTakenOverSealed) {
 }
 
 TEST_F(PlatformTest, TokensReachNeitherTheStoreFileNorTheLogInTheClear) {
-  LogCapture log;
+  test_support::LogCapture log;
   StartIdentified();
   manager().showTestLog = true;
   // Sign in through the page, then a refresh.

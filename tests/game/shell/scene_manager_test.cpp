@@ -12,7 +12,7 @@
 #include "game/game_components.h"
 #include "game/shell/scene.h"
 #include "game/shell/scene_manager_tarn.h"
-#include "tests/game/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class BackKey : public engine::InputSource {
   int pending_ = 0;
 };
 
-using game_test::LogCapture;
+using test_support::LogCapture;
 
 // A canvas whose children are hidden screens, with the manager on the canvas.
 class Screens : public ::testing::Test {

@@ -9,7 +9,7 @@
 
 #include "engine/log/log.h"
 
-namespace game_test {
+namespace test_support {
 
 class LogCapture {
  public:
@@ -41,4 +41,4 @@ class LogCapture {
   std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
 };
 
-}  // namespace game_test
+}  // namespace test_support
