@@ -84,6 +84,12 @@ function signIn(name) {
       document.getElementById('out').textContent = 'Signed in as ' + login.userName;
     });
 }
+// The profile goes from the page with the session; only the way back stays.
+function signOut() {
+  send('logout');
+  document.querySelectorAll('.profile').forEach(function (e) { e.remove(); });
+  document.getElementById('out').textContent = 'Signed out';
+}
 function poke(path, body) {
   fetch(path, {method: 'POST', headers: {'Content-Type': 'application/json'},
                body: JSON.stringify(body)})
@@ -486,14 +492,15 @@ std::string Emulator::Page(const httplib::Request& req) {
 <button id="signin" onclick="signIn(document.getElementById('name').value)">Sign in</button>)HTML";
   } else {
     body =
-        "<h1>Tandrel</h1><p>Signed in as <b>" + HtmlEscape(signedInAs) + "</b></p>" +
-        R"HTML(<button onclick="poke('/emulator/notify', {title: 'Tandrel', description: 'A notification from your profile page.'})">Send me a notification</button>
-<button onclick="poke('/emulator/reward', {userName: )HTML" +
+        "<h1>Tandrel</h1><p class=\"profile\">Signed in as <b>" + HtmlEscape(signedInAs) +
+        "</b></p>" +
+        R"HTML(<button class="profile" onclick="poke('/emulator/notify', {title: 'Tandrel', description: 'A notification from your profile page.'})">Send me a notification</button>
+<button class="profile" onclick="poke('/emulator/reward', {userName: )HTML" +
         HtmlEscape(ScriptString(signedInAs)) +
         R"HTML(, vexoGem: 3, vexoStar: 1, luckyTicket: 1})">Give me a reward for my next win</button>
-<button class="quiet" onclick="send('check')">Check my session when I close this</button>
-<button class="quiet" onclick="send('url_link=https://tandrel.example/help')">Help (opens the browser)</button>
-<button class="quiet" id="logout" onclick="send('logout')">Sign out</button>)HTML";
+<button class="quiet profile" onclick="send('check')">Check my session when I close this</button>
+<button class="quiet profile" onclick="send('url_link=https://tandrel.example/help')">Help (opens the browser)</button>
+<button class="quiet profile" id="logout" onclick="signOut()">Sign out</button>)HTML";
   }
   body +=
       R"HTML(<button class="quiet" id="close" onclick="send('close_webview')">Back to the game</button>
