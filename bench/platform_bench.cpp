@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "engine/audio/audio.h"
@@ -37,17 +38,25 @@ void RemoveStore(const std::filesystem::path& store) {
   }
 }
 
-// Headless boot to the first home frame, the platform answering on loopback.
-void BM_BootToHome(benchmark::State& state) {
+// The emulator on loopback with the game's token, quiet logs; null (the benchmark skipped) when
+// it cannot start.
+std::unique_ptr<platform_emulator::Emulator> StartEmulator(benchmark::State& state) {
   engine::log::Logger().set_level(spdlog::level::err);
   game::RegisterGameTypes();
-  platform_emulator::EmulatorOptions emulatorOptions;
-  emulatorOptions.gameToken = GameToken();
-  platform_emulator::Emulator emulator(emulatorOptions);
-  if (!emulator.Start()) {
+  platform_emulator::EmulatorOptions options;
+  options.gameToken = GameToken();
+  auto emulator = std::make_unique<platform_emulator::Emulator>(options);
+  if (!emulator->Start()) {
     state.SkipWithError("the emulator did not start");
-    return;
+    return nullptr;
   }
+  return emulator;
+}
+
+// Headless boot to the first home frame, the platform answering on loopback.
+void BM_BootToHome(benchmark::State& state) {
+  const auto emulator = StartEmulator(state);
+  if (!emulator) return;
   const auto store =
       std::filesystem::temp_directory_path() / ("bench_boot_" + std::to_string(getpid()) + ".db");
   double bootMs = 0;
@@ -59,7 +68,7 @@ void BM_BootToHome(benchmark::State& state) {
     options.host.headless = true;
     options.host.frames = 1;
     options.saveFile = store.string();
-    options.platform = emulator.baseUrl();
+    options.platform = emulator->baseUrl();
     game::SessionResult result;
     const auto start = std::chrono::steady_clock::now();
     options.startTime = start;
@@ -84,22 +93,15 @@ BENCHMARK(BM_BootToHome)->Unit(benchmark::kMillisecond)->Iterations(3);
 // One frame of the client while ten requests wait on a slow platform: the frame's cost must not
 // depend on the answers being late.
 void BM_PlatformFrame(benchmark::State& state) {
-  engine::log::Logger().set_level(spdlog::level::err);
-  game::RegisterGameTypes();
-  platform_emulator::EmulatorOptions emulatorOptions;
-  emulatorOptions.gameToken = GameToken();
-  platform_emulator::Emulator emulator(emulatorOptions);
-  if (!emulator.Start()) {
-    state.SkipWithError("the emulator did not start");
-    return;
-  }
+  const auto emulator = StartEmulator(state);
+  if (!emulator) return;
   const auto store =
       std::filesystem::temp_directory_path() / ("bench_frame_" + std::to_string(getpid()) + ".db");
   RemoveStore(store);
   game::SetGameStore(engine::store::KeyValueStore::Open(store));
   game::PlatformSettings settings;
-  settings.gameToken = emulatorOptions.gameToken;
-  game::PointPlatformAt(settings, emulator.baseUrl(), nullptr);
+  settings.gameToken = GameToken();
+  game::PointPlatformAt(settings, emulator->baseUrl(), nullptr);
   game::SetPlatformSettings(settings);
   {
     engine::World world;
@@ -113,7 +115,7 @@ void BM_PlatformFrame(benchmark::State& state) {
     if (!manager.isInit) {
       state.SkipWithError("identify did not succeed");
     } else {
-      emulator.InjectFault({platform_emulator::Fault::Kind::Delay, "/v1/events", 10, 0, 3000});
+      emulator->InjectFault({platform_emulator::Fault::Kind::Delay, "/v1/events", 10, 0, 3000});
       for (int i = 0; i < 10; ++i) manager.databaseController->TrackEvent(i, "PLAYING", false, 0);
       std::size_t inFlight = 0;
       for (auto _ : state) {
