@@ -22,6 +22,9 @@ struct SessionResult {
   int strokes = 0;
   std::uint64_t frames = 0;
   double levelTime = 0;
+  // Wall time from the process start to the first frame of the home screen.
+  double bootMs = 0;
+  std::uint64_t bootFrames = 0;
   // Wall-clock seconds the frames took, set-up and loading before them left out.
   double frameSeconds = 0;
   // Set when the run could not happen; `noDisplay` when only the window was missing.

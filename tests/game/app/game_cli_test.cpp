@@ -32,7 +32,7 @@ TEST_P(TinyLevel, EndsBothWaysWithAReport) {
       EXPECT_EQ(report["mode"], mode);
       EXPECT_EQ(report["level"], 1);
       EXPECT_EQ(report["result"], result) << mode;
-      for (const char* key : {"stars", "strokes", "frames", "levelTime"}) {
+      for (const char* key : {"stars", "strokes", "frames", "levelTime", "boot_ms"}) {
         EXPECT_TRUE(report.contains(key)) << key;
       }
       // Each mode reports the counter its stars come from, and only that one.
@@ -109,7 +109,9 @@ TEST(GameCommandLine, BadOptionsAndFilesExitWithStatusTwo) {
        {"--headless --mode Nowhere", "--headless --mode HitBadMan --level 0",
         "--headless --level 3", "--headless --report", "--headless --mode GreenColor",
         "--headless --mode HitBadMan --level 9", "--headless --size big",
-        "--headless --input /no/such/track.json", "--bogus"}) {
+        "--headless --input /no/such/track.json", "--bogus",
+        "--headless --platform http://platform.example", "--headless --platform ftp://127.0.0.1",
+        "--headless --platform nonsense"}) {
     EXPECT_EQ(RunGame(arguments).status, 2) << arguments;
   }
   EXPECT_EQ(RunGame("--help").status, 0);
