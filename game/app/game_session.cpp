@@ -210,8 +210,16 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   const std::uint64_t linger = host->windowed() ? 120 : 0;
   std::uint64_t framesSinceEnding = 0;
   const auto framesStart = std::chrono::steady_clock::now();
+  std::uint64_t framesRun = 1;
   result.frames = 1 + host->Run(world, renderer, [&] {
     const GameController* run = GameController::Instance;
+    ++framesRun;
+    if (run && run->attempt == AttemptState::Playing && result.playingFrame == 0) {
+      result.playingFrame = framesRun;
+    }
+    const bool ended =
+        run && (run->attempt == AttemptState::Won || run->attempt == AttemptState::Lost);
+    if (ended && result.endingFrame == 0) result.endingFrame = framesRun;
     if (!stopAtEnding || !run || run->lastResult == LevelResult::None) return false;
     return framesSinceEnding++ >= linger;
   });

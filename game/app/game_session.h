@@ -21,6 +21,10 @@ struct SessionResult {
   float timeLeft = 0;
   int strokes = 0;
   std::uint64_t frames = 0;
+  // Frames counted as `frames` counts them, up to and including the one on which the attempt
+  // came into play (its start fade over) and the one on which it was won or lost; 0: never.
+  std::uint64_t playingFrame = 0;
+  std::uint64_t endingFrame = 0;
   double levelTime = 0;
   // Wall time from the process start to the first frame of the home screen.
   double bootMs = 0;

@@ -1,6 +1,7 @@
 // The game executable as a person or a tool runs it: options, exit codes, the report line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -56,28 +57,6 @@ TEST(GameCommandLine, FramesBoundARunThatDoesNotEnd) {
   EXPECT_EQ(report["frames"], 31) << "the start-up frame and the thirty asked for";
 }
 
-TEST(GameCommandLine, APressOnTheHintCounterIsNeverAStroke) {
-  const std::string track = (std::filesystem::temp_directory_path() /
-                             ("inkfall_hint_" + std::to_string(getpid()) + ".json"))
-                                .string();
-  {
-    // The counter's button at the top right of a 540 x 960 screen, tapped once play is on.
-    std::FILE* file = std::fopen(track.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs(R"({"events": [{"frame": 50, "pointer": [495, 875], "button": true},
-                              {"frame": 53, "button": false}]})",
-               file);
-    std::fclose(file);
-  }
-  const std::string level = "--headless --mode HitBadMan --level 1 --frames 110 --report";
-  const auto untouched = nlohmann::json::parse(RunGame(level).out);
-  const auto tapped = nlohmann::json::parse(RunGame(level + " --input '" + track + "'").out);
-  std::filesystem::remove(track);
-  EXPECT_EQ(tapped["strokes"], 0);
-  EXPECT_EQ(tapped["ink"], untouched["ink"]) << "no ink spent on the press";
-  EXPECT_EQ(tapped["result"], "none");
-}
-
 // A solution recorded on a tall phone replays on a small phone and on a landscape screen: the
 // track says the size it was made at and its strokes land on the same level positions.
 TEST(GameCommandLine, ASolutionRecordedAtOneSizeWinsAtOthers) {
@@ -102,6 +81,28 @@ TEST(GameCommandLine, ASolutionRecordedAtOneSizeWinsAtOthers) {
     EXPECT_EQ(replay["ink"], original["ink"]) << size << ": the same stroke";
   }
   std::filesystem::remove(recording);
+}
+
+TEST(GameCommandLine, APressOnTheHintCounterIsNeverAStroke) {
+  const std::string track = (std::filesystem::temp_directory_path() /
+                             ("inkfall_hint_" + std::to_string(getpid()) + ".json"))
+                                .string();
+  {
+    // The counter's button at the top right of a 540 x 960 screen, tapped once play is on.
+    std::FILE* file = std::fopen(track.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(R"({"events": [{"frame": 50, "pointer": [495, 875], "button": true},
+                              {"frame": 53, "button": false}]})",
+               file);
+    std::fclose(file);
+  }
+  const std::string level = "--headless --mode HitBadMan --level 1 --frames 110 --report";
+  const auto untouched = nlohmann::json::parse(RunGame(level).out);
+  const auto tapped = nlohmann::json::parse(RunGame(level + " --input '" + track + "'").out);
+  std::filesystem::remove(track);
+  EXPECT_EQ(tapped["strokes"], 0);
+  EXPECT_EQ(tapped["ink"], untouched["ink"]) << "no ink spent on the press";
+  EXPECT_EQ(tapped["result"], "none");
 }
 
 TEST(GameCommandLine, BadOptionsAndFilesExitWithStatusTwo) {
