@@ -1,8 +1,9 @@
 #include "game/rewards/reward_panel.h"
 
 #include "game/presentation/sound_manager.h"
-#include "game/progress/inventory.h"
+#include "game/progress/owned_items.h"
 #include "game/progress/pref_info.h"
+#include "game/progress/transactions.h"
 #include "game/services/analytics_service.h"
 #include "game/services/rewarded_ad.h"
 #include "game/shell/controller.h"
@@ -58,6 +59,13 @@ void RewardPanel::SetUp(bool freeGift, int vall) {
     value = vall;
   } else {
     CalReward();
+    std::optional<Item> item;
+    if (typeOfReward != TypeReward::coin) {
+      item = Item{typeOfReward == TypeReward::pen ? typeButton::Pen : typeButton::Effect, value};
+    }
+    // The gift is counted with its item in one write: a crash never counts a gift not given.
+    const int count = ClaimEndGameGift(item);
+    AnalyticsService::LogEvent("CLAIM_ENDGAMEREWARD_" + std::to_string(count));
   }
   const bool coins = typeOfReward == TypeReward::coin;
   if (freeGiftObj) freeGiftObj->SetActive(coins);
@@ -79,8 +87,8 @@ void RewardPanel::CalReward() {
   const GameInfoPrefab* catalogue = Catalogue();
   const int totalPen = catalogue ? catalogue->totalPen : 1;
   const int totalEffect = catalogue ? catalogue->totalEffect : 1;
-  listRewards = inventory::Unowned(typeButton::Pen, totalPen);
-  for (int effect : inventory::Unowned(typeButton::Effect, totalEffect)) {
+  listRewards = Unowned(typeButton::Pen, totalPen);
+  for (int effect : Unowned(typeButton::Effect, totalEffect)) {
     listRewards.push_back(totalPen + effect);
   }
   if (listRewards.empty()) {
@@ -88,18 +96,16 @@ void RewardPanel::CalReward() {
     value = PrefInfo::GetPrices();
     return;
   }
-  val_ = listRewards[static_cast<std::size_t>(
-      inventory::PickIndex(static_cast<int>(listRewards.size())))];
+  val_ = listRewards[static_cast<std::size_t>(PickIndex(static_cast<int>(listRewards.size())))];
   const bool effect = val_ >= totalPen;
   value = effect ? val_ - totalPen : val_;
   typeOfReward = effect ? TypeReward::effect : TypeReward::pen;
-  inventory::Grant(effect ? typeButton::Effect : typeButton::Pen, value, true);
 }
 
 void RewardPanel::OnClickClaim() {
   if (isWaiting_ || claimed_ || typeOfReward != TypeReward::coin) return;
   claimed_ = true;
-  const int count = inventory::ClaimFreeGift(value, /*doubled=*/false);
+  const int count = ClaimFreeGift(value, /*doubled=*/false);
   AnalyticsService::LogEvent("CLAIM_FREEGIFT_TIMES_" + std::to_string(count));
   if (coinTmp) coinTmp->SetText(std::to_string(PrefInfo::GetCoin()));
   ClosePanelOnClaim();
@@ -116,7 +122,7 @@ void RewardPanel::OnClickClaimX2() {
 void RewardPanel::ClaimX2Reward() {
   if (isWaiting_ || claimed_) return;
   claimed_ = true;
-  inventory::ClaimFreeGift(2 * value, /*doubled=*/true);
+  ClaimFreeGift(2 * value, /*doubled=*/true);
   if (coinTmp) coinTmp->SetText(std::to_string(PrefInfo::GetCoin()));
   if (claimX2Btn) claimX2Btn->SetInteractable(false);
   ClosePanelOnClaim();

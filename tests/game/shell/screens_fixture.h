@@ -28,7 +28,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/game_components.h"
 #include "game/progress/game_store.h"
-#include "game/progress/inventory.h"
+#include "game/progress/owned_items.h"
 #include "game/progress/pref_info.h"
 #include "game/services/ad_presenter.h"
 #include "game/services/master_control.h"
@@ -54,7 +54,7 @@ class ShippedScene : public ::testing::Test {
     now = Clock::now();
     game::PrefInfo::SetClock([this] { return now; });
     game::PrefInfo::SetRandom([](float lo, float) { return lo; });
-    game::inventory::SetPicker([](int) { return 0; });
+    game::SetPicker([](int) { return 0; });
     const auto assets = std::filesystem::path(PROJECT_SOURCE_DIR) / "assets";
     world = std::make_unique<engine::World>();
     world->resources().SetRoot(assets);
@@ -78,7 +78,7 @@ class ShippedScene : public ::testing::Test {
     game::SetGameStore(nullptr);
     game::PrefInfo::SetClock({});
     game::PrefInfo::SetRandom({});
-    game::inventory::SetPicker({});
+    game::SetPicker({});
     RemoveStore();
   }
 
