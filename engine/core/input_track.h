@@ -5,13 +5,16 @@
 //     {"frame": 0,  "pointer": [270, 300], "button": true},   // move and press
 //     {"frame": 12, "button": false},                          // release
 //     {"frame": 20, "drag": [[100, 500], [120, 505], [140, 512]]},
-//     {"frame": 60, "key": "back"}
+//     {"frame": 60, "key": "back"},
+//     {"frame": 90, "tap": "Canvas/Home/Play"}                 // a button by its object path
 //   ]}
 //
 // Frames count from 0 (the first frame run with the track). The pointer position and the
 // button stay as last set. A drag presses on its frame at the first point, moves one point a
 // frame and releases on the frame after the last point. Positions are screen pixels, origin
-// bottom-left, y up.
+// bottom-left, y up. A tap finds its button when its frame comes (Input::LocateWidget), moves
+// the pointer to the button's centre and presses and releases there in that one frame; a
+// button that cannot be tapped then ends the run with an error naming the path and the frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +35,7 @@ class InputTrack final : public InputSource {
     std::optional<Vec2> pointer;
     std::optional<bool> button;
     std::vector<std::string> keys;
+    std::optional<std::string> tap;
   };
 
   // Throws LoadError naming the file and the event at fault.
