@@ -20,10 +20,6 @@ bool TestMode() {
   return Controller::Instance && Controller::Instance->isTest;
 }
 
-const GameInfoPrefab* Catalogue() {
-  return Controller::Instance ? Controller::Instance->gameInfoPref.get() : nullptr;
-}
-
 }  // namespace
 
 RewardPanel* RewardPanel::Instance = nullptr;
@@ -74,7 +70,7 @@ void RewardPanel::SetUp(bool freeGift, int vall) {
     if (claimX2Btn) claimX2Btn->SetInteractable(true);
     if (coinTmp) coinTmp->SetText(std::to_string(PrefInfo::GetCoin()));
     if (valueTmp) valueTmp->SetText("+" + std::to_string(value));
-  } else if (const GameInfoPrefab* catalogue = Catalogue(); itemImg && catalogue) {
+  } else if (const GameInfoPrefab* catalogue = Controller::Catalogue(); itemImg && catalogue) {
     const auto& pictures =
         typeOfReward == TypeReward::pen ? catalogue->listPens : catalogue->listEffects;
     if (value >= 0 && value < static_cast<int>(pictures.size())) itemImg->sprite = pictures[value];
@@ -84,7 +80,7 @@ void RewardPanel::SetUp(bool freeGift, int vall) {
 }
 
 void RewardPanel::CalReward() {
-  const GameInfoPrefab* catalogue = Catalogue();
+  const GameInfoPrefab* catalogue = Controller::Catalogue();
   const int totalPen = catalogue ? catalogue->totalPen : 1;
   const int totalEffect = catalogue ? catalogue->totalEffect : 1;
   listRewards = Unowned(typeButton::Pen, totalPen);

@@ -58,6 +58,10 @@ void Controller::Describe(engine::TypeBuilder<Controller>& type) {
       .Method("ClickSound", &Controller::ClickSound);
 }
 
+const GameInfoPrefab* Controller::Catalogue() {
+  return Instance ? Instance->gameInfoPref.get() : nullptr;
+}
+
 void Controller::OnCreated() {
   if (!Instance) {
     Instance = this;

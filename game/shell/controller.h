@@ -59,6 +59,8 @@ class Controller : public engine::Component {
   bool isTest = false;
 
   static void Describe(engine::TypeBuilder<Controller>& type);
+  // The hub's pen and draw-effect catalogue; null without a hub or a catalogue.
+  static const GameInfoPrefab* Catalogue();
 
   void OnCreated() override;
   void OnStart() override;

@@ -55,6 +55,11 @@ class ShippedScene : public ::testing::Test {
     game::PrefInfo::SetClock([this] { return now; });
     game::PrefInfo::SetRandom([](float lo, float) { return lo; });
     game::SetPicker([](int) { return 0; });
+    LoadGame();
+  }
+
+  // The game scene on the store, as the executable starts it.
+  void LoadGame() {
     const auto assets = std::filesystem::path(PROJECT_SOURCE_DIR) / "assets";
     world = std::make_unique<engine::World>();
     world->resources().SetRoot(assets);
@@ -70,6 +75,15 @@ class ShippedScene : public ::testing::Test {
     ads = presenter.get();
     game::MasterControl::Instance->SetPresenter(std::move(presenter));
     driver->RunFrames(1);
+  }
+
+  // The game closed and started again on the same store file.
+  void Restart() {
+    driver.reset();
+    world.reset();
+    game::SetGameStore(nullptr);
+    game::SetGameStore(engine::store::KeyValueStore::Open(storeFile));
+    LoadGame();
   }
 
   void TearDown() override {
