@@ -102,6 +102,15 @@ void WinGamePanel::SetUp(int level, int stars, int coins) {
   SetUpEndGameReward();
 }
 
+bool WinGamePanel::starsShown() const {
+  if (listStarObj.empty()) return true;
+  const int last = std::clamp(star, 1, static_cast<int>(listStarObj.size())) - 1;
+  const engine::GameObject* shown = listStarObj[static_cast<std::size_t>(last)].get();
+  if (!shown || !shown->activeInHierarchy()) return false;
+  const auto* pop = shown->GetComponent<engine::Animator>();
+  return !pop || (!pop->currentState().empty() && pop->clipEnded());
+}
+
 void WinGamePanel::Deactive() {
   if (EffectManager::Instance) EffectManager::Instance->HideCompleteTut();
   if (Controller::Instance) Show(Controller::Instance->topPanel, false);

@@ -72,6 +72,8 @@ class WinGamePanel : public Scene {
   void OnClickEndGameRewardBtn();
   bool giftClaimable() const { return giftClaimable_; }
 
+  // Every star of this win has appeared (its appear animation is over).
+  bool starsShown() const;
   int level() const { return currentLevel; }
   int coins() const { return coin; }
   GameMode mode() const { return currentMode; }

@@ -170,6 +170,7 @@ TEST_F(Shop, TheEquippedPenAndEffectSurviveARestartAndDrawTheNextStroke) {
   // A new game on the same store.
   Restart();
   game::Controller::Instance->SetUpNew(1, game::GameMode::HitBadMan);
+  world->screen().SetSize(540, 960);  // the recorded solution's screen
   world->input().SetSource(engine::InputTrack::Load(std::filesystem::path(PROJECT_SOURCE_DIR) /
                                                     "assets/levels/HitBadMan/Level 1.win.json"));
   driver->RunFrames(120);
