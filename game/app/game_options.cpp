@@ -40,8 +40,9 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                  "Write this run's input (your mouse play) to this file as an input track");
   app.add_option("--size", size, "Frame size WxH in pixels (the window's starting size)");
   app.add_flag("--report", options.report,
-               "Print one JSON line when the run ends: mode, level, result, stars, ink, "
-               "strokes, frames, levelTime");
+               "Print one JSON line when the run ends: with --mode the level's mode, level, "
+               "result, stars, ink, strokes, frames, levelTime; without it the screen shown, "
+               "coins, stars, iq, levelsPlayed, frames");
   app.add_flag("--diagnostics", options.diagnostics, "Write diagnostic log lines too");
   try {
     app.parse(argc, argv);
@@ -67,10 +68,6 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     }
   } else if (app.count("--level") > 0) {
     std::fprintf(stderr, "inkfall: --level needs --mode\n");
-    return kBadUsage;
-  }
-  if (options.report && !options.mode) {
-    std::fprintf(stderr, "inkfall: --report needs --mode and --level\n");
     return kBadUsage;
   }
   options.host.title = "Inkfall";

@@ -1,6 +1,7 @@
 #include "game/app/game_session.h"
 
 #include <chrono>
+#include <random>
 
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animation_system.h"
@@ -22,11 +23,15 @@
 #include "game/game_components.h"
 #include "game/level/level_manager.h"
 #include "game/progress/game_store.h"
+#include "game/progress/owned_items.h"
+#include "game/progress/pref_info.h"
 #include "game/progress/transactions.h"
 #include "game/services/analytics_service.h"
+#include "game/shared/number_text.h"
 #include "game/shell/controller.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/home_controller.h"
+#include "game/shell/scene_manager_tarn.h"
 
 namespace game {
 namespace {
@@ -34,6 +39,31 @@ namespace {
 constexpr int kGameScene = 1;
 // A headless level run with no frame count still ends: ten minutes of play at most.
 constexpr std::uint64_t kHeadlessLevelFrames = 60 * 600;
+
+// Headless runs draw the game's random numbers (IQ gains, purchases, gifts) from one fixed
+// seed, so the same input track always gives the same game; a window plays them as they come.
+void SeedRandomDraws(bool seeded) {
+  if (!seeded) {
+    PrefInfo::SetRandom({});
+    SetPicker({});
+    return;
+  }
+  auto engine = std::make_shared<std::mt19937>(20261225u);
+  PrefInfo::SetRandom([engine](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(*engine);
+  });
+  SetPicker(
+      [engine](int count) { return std::uniform_int_distribution<int>(0, count - 1)(*engine); });
+}
+
+std::string TopScreen() {
+  const SceneManagerTarn* screens = SceneManagerTarn::Instance;
+  if (!screens) return "";
+  for (auto it = screens->listScene.rbegin(); it != screens->listScene.rend(); ++it) {
+    if (*it) return (*it)->gameObject().name();
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -75,6 +105,7 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   }
   auto host = engine::Host::Open(options.host, &result.error, &result.noDisplay);
   if (!host) return false;
+  SeedRandomDraws(!host->windowed());
 
   engine::World world;
   host->Attach(world);
@@ -119,8 +150,17 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   const std::uint64_t linger = host->windowed() ? 120 : 0;
   std::uint64_t framesSinceEnding = 0;
   const auto framesStart = std::chrono::steady_clock::now();
+  double levelStarted = -1;
   result.frames = 1 + host->Run(world, renderer, [&] {
     const GameController* run = GameController::Instance;
+    if (run && run->attempt == AttemptState::Starting && run->attemptStartTime != levelStarted) {
+      levelStarted = run->attemptStartTime;
+      const std::string level =
+          std::string(ModeName(run->currentMode)) + "/Level " + std::to_string(run->currentLevel);
+      if (result.levelsPlayed.empty() || result.levelsPlayed.back() != level) {
+        result.levelsPlayed.push_back(level);
+      }
+    }
     if (!stopAtEnding || !run || run->lastResult == LevelResult::None) return false;
     return framesSinceEnding++ >= linger;
   });
@@ -135,6 +175,11 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
     result.strokes = run->strokes;
     result.levelTime = world.time().time - run->attemptStartTime;
   }
+  result.screen = TopScreen();
+  result.coins = PrefInfo::GetCoin();
+  result.totalStars = PrefInfo::GetTotalStar();
+  result.iq = ToDecimal(PrefInfo::GetIQ());
+  SeedRandomDraws(false);
   if (!host->FinishScreenshot(renderer)) {
     result.error = "the screenshot could not be written";
     return false;
