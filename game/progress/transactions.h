@@ -1,8 +1,10 @@
 #pragma once
-// Every progress change that hands out or takes coins, stars or items: a win, a shop
-// purchase, equipping, the check-in, the free gift and the end-of-level gift. Each is one
-// function and one store transaction, reading what it builds on inside that transaction, so a
-// crash never leaves coins taken without the item or a claim counted without its reward.
+// The progress changes that hand out or take coins, stars or items in more than one write (a
+// win, a shop purchase, the check-in, the free gift, the end-of-level gift) and the item
+// writes (equipping, the starter items). Each is one function and one store transaction,
+// reading what it builds on inside that transaction, so a crash never leaves coins taken
+// without the item or a claim counted without its reward. Single additions of coins (a
+// doubling, the coin offer) are PrefInfo::AddCoin.
 // A store failure (full disk, store held by another game, damage) is logged, remembered for
 // the run's outcome (SaveFailures) and thrown on as StoreError with nothing written; the
 // caller tells the player and never shows the change as done.

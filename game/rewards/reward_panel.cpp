@@ -66,9 +66,10 @@ void RewardPanel::SetUp(bool freeGift, int vall) {
   const bool coins = typeOfReward == TypeReward::coin;
   if (freeGiftObj) freeGiftObj->SetActive(coins);
   if (endGameGiftObj) endGameGiftObj->SetActive(!coins);
+  // Both views show the coins owned.
+  if (coinTmp) coinTmp->SetText(std::to_string(PrefInfo::GetCoin()));
   if (coins) {
     if (claimX2Btn) claimX2Btn->SetInteractable(true);
-    if (coinTmp) coinTmp->SetText(std::to_string(PrefInfo::GetCoin()));
     if (valueTmp) valueTmp->SetText("+" + std::to_string(value));
   } else if (const GameInfoPrefab* catalogue = Controller::Catalogue(); itemImg && catalogue) {
     const auto& pictures =

@@ -132,6 +132,7 @@ TEST_F(WinPanel, GiftBarGrowsOnFirstCompletionsAndOpensAtItsTarget) {
 
 TEST_F(WinPanel, ClaimingTheGiftGrantsOneItemAndRestartsTheBar) {
   GiftBar(0, 5, 6);
+  PrefInfo::AddCoin(70);
   Win(1, 1, 10);
   ASSERT_TRUE(Interactable(Body("Gift")));
   Click(Body("Gift"));
@@ -144,6 +145,7 @@ TEST_F(WinPanel, ClaimingTheGiftGrantsOneItemAndRestartsTheBar) {
   EXPECT_FALSE(Interactable(Body("Gift")));
   // The picker takes the first unowned item: pen 1, owned and equipped at once.
   EXPECT_TRUE(Shown("Canvas/Reward/Body/Item"));
+  EXPECT_EQ(Text("Canvas/Reward/Body/Owned/Coins"), std::to_string(PrefInfo::GetCoin()));
   EXPECT_EQ(GameStore().GetInt("Pen1"), 1);
   EXPECT_EQ(GameStore().GetInt(keys::kCurrentPen), 1);
 }
