@@ -77,12 +77,15 @@ class Transactions : public ::testing::Test {
     PrefInfo::Links() = {};
     PrefInfo::Links().maxLevels.fill(200);
     PrefInfo::SetRandom([](float lo, float) { return lo; });
+    // The free gift stores the claim time: one fixed moment, so every run writes the same.
+    PrefInfo::SetClock([] { return kNow; });
     game::ClearSaveFailures();
   }
   void TearDown() override {
     game::SetGameStore(nullptr);
     PrefInfo::Links() = {};
     PrefInfo::SetRandom({});
+    PrefInfo::SetClock({});
     game::ClearSaveFailures();
   }
   void Open() { game::SetGameStore(KeyValueStore::Open(file)); }
