@@ -35,8 +35,10 @@
 #include "game/presentation/sound_manager.h"
 #include "game/presentation/sound_prefab.h"
 #include "game/progress/progress_counter.h"
+#include "game/rewards/coin_ads_panel.h"
 #include "game/rewards/daily_checkin_panel.h"
 #include "game/rewards/reward_panel.h"
+#include "game/rewards/shop_panel.h"
 #include "game/rewards/win_game_panel.h"
 #include "game/services/house_ad_overlay.h"
 #include "game/services/master_control.h"
@@ -83,6 +85,10 @@ void RegisterGameComponents() {
   registry.Add<RatePanel>();
   registry.Add<WinGamePanel>();
   registry.Add<RewardPanel>();
+  registry.Add<ShopPanel>();
+  registry.Add<BtnShop>();
+  registry.Add<PreviewShopController>();
+  registry.Add<CoinAdsPanel>();
   registry.Add<DailyChekinPanel>();
   registry.Add<DailyGiftImgScripts>();
   registry.Add<DailyRewardPrefab>();

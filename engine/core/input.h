@@ -7,6 +7,7 @@
 // mouse with its primary button held counts as the first touch.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,8 +32,10 @@ class Input {
  public:
   // --- read by game code
   bool GetMouseButton() const { return held_; }
-  bool GetMouseButtonDown() const { return held_ && !wasHeld_; }
-  bool GetMouseButtonUp() const { return !held_ && wasHeld_; }
+  // A press released within the same frame (a tap-to-click touchpad, a scripted tap) counts
+  // as both pressed and released this frame.
+  bool GetMouseButtonDown() const { return (held_ && !wasHeld_) || tapped_; }
+  bool GetMouseButtonUp() const { return (!held_ && wasHeld_) || tapped_; }
   Vec2 mousePosition() const { return pointer_; }
   int touchCount() const { return held_ ? 1 : 0; }
   // Position of the first touch (the held pointer).
@@ -43,8 +46,18 @@ class Input {
 
   // --- written by sources
   void SetPointer(Vec2 screenPosition) { pointer_ = screenPosition; }
-  void SetButtonHeld(bool held) { held_ = held; }
+  void SetButtonHeld(bool held) {
+    if (!held && held_ && !wasHeld_) tapped_ = true;
+    held_ = held;
+  }
   void PressKey(std::string key) { keysDown_.insert(std::move(key)); }
+
+  // Where a widget named by its object path is on screen now, for sources that tap widgets
+  // by name; throws std::runtime_error saying why when it cannot be tapped (missing, hidden,
+  // covered, not interactable). The UI system provides it.
+  using WidgetLocator = std::function<Vec2(std::string_view path)>;
+  void SetWidgetLocator(WidgetLocator locator) { locator_ = std::move(locator); }
+  Vec2 LocateWidget(std::string_view path) const;
 
   void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
   InputSource* source() const { return source_.get(); }
@@ -56,6 +69,8 @@ class Input {
   Vec2 pointer_;
   bool held_ = false;
   bool wasHeld_ = false;
+  bool tapped_ = false;
+  WidgetLocator locator_;
   std::set<std::string> keysDown_;
   std::unique_ptr<InputSource> source_;
 };

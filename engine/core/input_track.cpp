@@ -1,5 +1,8 @@
 #include "engine/core/input_track.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/field_codecs.h"
 #include "engine/core/resources.h"
 
@@ -52,8 +55,13 @@ std::unique_ptr<InputTrack> InputTrack::FromJson(const Json& data, const std::st
           track->frames_[start + p].pointer = points[p];
         track->frames_[start].button = true;
         track->frames_[start + points.size()].button = false;
+      } else if (key == "tap") {
+        std::string path;
+        FieldCodec<std::string>::Load(path, value, field);
+        if (path.empty()) field.Fail("a tap needs the path of a button");
+        track->frames_[start].tap = path;
       } else {
-        field.Fail("unknown key of an input event (frame, pointer, button, key, drag)");
+        field.Fail("unknown key of an input event (frame, pointer, button, key, drag, tap)");
       }
     }
   }
@@ -76,6 +84,18 @@ void InputTrack::Poll(std::uint64_t worldFrame, Input& input) {
     for (const auto& key : step.keys) input.PressKey(key);
   }
   if (pointer_) input.SetPointer(mapping_ ? mapping_(*pointer_, frameSize_) : *pointer_);
+  // A tap finds its button on the run's own screen, so it needs no mapping.
+  if (found != frames_.end() && found->second.tap) {
+    const std::string& path = *found->second.tap;
+    try {
+      input.SetPointer(input.LocateWidget(path));
+    } catch (const std::runtime_error& error) {
+      throw std::runtime_error("input track, frame " + std::to_string(frame) +
+                               ": cannot tap: " + error.what());
+    }
+    input.SetButtonHeld(true);
+    input.SetButtonHeld(false);
+  }
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 //     {"frame": 0,  "pointer": [270, 300], "button": true},   // move and press
 //     {"frame": 12, "button": false},                          // release
 //     {"frame": 20, "drag": [[100, 500], [120, 505], [140, 512]]},
-//     {"frame": 60, "key": "back"}
+//     {"frame": 60, "key": "back"},
+//     {"frame": 90, "tap": "Canvas/Home/Play"}                 // a button by its object path
 //   ]}
 //
 // Frames count from 0 (the first frame run with the track). The pointer position and the
@@ -14,7 +15,10 @@
 // frame and releases on the frame after the last point. Positions are screen pixels, origin
 // bottom-left, y up, on a frame of `size` (540 x 960 when the track does not say). A pointer
 // mapping given by the program turns them into pixels of the run's screen, every frame, so a
-// track made at one size plays at another.
+// track made at one size plays at another. A tap finds its button when its frame comes
+// (Input::LocateWidget), moves the pointer to the button's centre and presses and releases there
+// in that one frame; a button that cannot be tapped then ends the run with an error naming the
+// path and the frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +41,7 @@ class InputTrack final : public InputSource {
     std::optional<Vec2> pointer;
     std::optional<bool> button;
     std::vector<std::string> keys;
+    std::optional<std::string> tap;
   };
 
   // Where a pointer position of the track (made on a frame of `madeAt` pixels) is on the

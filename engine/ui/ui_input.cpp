@@ -1,6 +1,8 @@
 #include "engine/ui/ui_input.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -42,6 +44,35 @@ float ScaleAt(const GameObject& object) {
 }
 
 }  // namespace
+
+UiInput::UiInput(World& world) : world_(world) {
+  world_.input().SetWidgetLocator([this](std::string_view path) { return LocateButton(path); });
+}
+
+UiInput::~UiInput() {
+  world_.input().SetWidgetLocator(nullptr);
+}
+
+Vec2 UiInput::LocateButton(std::string_view path) const {
+  const auto fail = [&](const std::string& why) {
+    throw std::runtime_error("widget \"" + std::string(path) + "\" " + why);
+  };
+  GameObject* object = world_.Find(path);
+  if (!object) fail("does not exist");
+  if (!object->activeInHierarchy()) fail("is hidden");
+  auto* button = object->GetComponent<Button>();
+  const auto* rect = object->GetComponent<RectTransform>();
+  if (!button || !rect) fail("is not a button");
+  if (!button->interactable || !button->isActiveAndEnabled()) fail("is not interactable");
+  const Rect box = rect->ScreenRect();
+  const Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+  UiGraphic* hit = HitTest(centre);
+  Button* under = hit ? hit->gameObject().GetComponentInParent<Button>() : nullptr;
+  if (under != button) {
+    fail("is covered by \"" + (hit ? hit->gameObject().name() : std::string("nothing")) + "\"");
+  }
+  return centre;
+}
 
 UiGraphic* UiInput::HitTest(Vec2 screenPoint) const {
   std::vector<Canvas*> canvases;

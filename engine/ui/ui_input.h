@@ -7,6 +7,8 @@
 //
 //   world.AddSystem<UiInput>(world);
 
+#include <string_view>
+
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 
@@ -18,11 +20,16 @@ class UiGraphic;
 
 class UiInput : public EngineSystem {
  public:
-  explicit UiInput(World& world) : world_(world) {}
+  // Also becomes the input's widget locator (Input::LocateWidget).
+  explicit UiInput(World& world);
+  ~UiInput() override;
 
   void PointerEvents() override;
   // The top-most raycast target at a screen point, or nullptr.
   UiGraphic* HitTest(Vec2 screenPoint) const;
+  // The screen centre of the button at `path`, as a tap would reach it now; throws
+  // std::runtime_error naming the path when it is missing, hidden, covered or not interactable.
+  Vec2 LocateButton(std::string_view path) const;
   // The button being held down, if any.
   Button* pressedButton() const;
   // True while the current press is over (or started on) some UI element.

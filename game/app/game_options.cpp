@@ -43,8 +43,9 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                  "Write this run's input (your mouse play) to this file as an input track");
   app.add_option("--size", size, "Frame size WxH in pixels (the window's starting size)");
   app.add_flag("--report", options.report,
-               "Print one JSON line when the run ends: mode, level, result, stars, ink, "
-               "strokes, frames, levelTime");
+               "Print one JSON line when the run ends: with --mode the level's mode, level, "
+               "result, stars, ink, strokes, frames, levelTime; without it the screen shown, "
+               "coins, stars, iq, levelsPlayed, frames");
   app.add_flag("--diagnostics", options.diagnostics, "Write diagnostic log lines too");
   app.add_option("--platform", options.platform,
                  "The reward platform's endpoint: an https address (production), or plain http "
@@ -86,10 +87,6 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
       std::fprintf(stderr, "inkfall: --platform '%s': %s\n", options.platform.c_str(), why.c_str());
       return kBadUsage;
     }
-  }
-  if (options.report && !options.mode) {
-    std::fprintf(stderr, "inkfall: --report needs --mode and --level\n");
-    return kBadUsage;
   }
   options.host.title = "Inkfall";
   return std::nullopt;

@@ -1,6 +1,7 @@
 #include "game/app/game_session.h"
 
 #include <chrono>
+#include <random>
 
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animation_system.h"
@@ -31,11 +32,15 @@
 #include "game/platform_client/platform_panels.h"
 #include "game/platform_client/platform_settings.h"
 #include "game/progress/game_store.h"
+#include "game/progress/owned_items.h"
+#include "game/progress/pref_info.h"
 #include "game/progress/transactions.h"
 #include "game/services/analytics_service.h"
+#include "game/shared/number_text.h"
 #include "game/shell/controller.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/home_controller.h"
+#include "game/shell/scene_manager_tarn.h"
 
 namespace game {
 namespace {
@@ -113,6 +118,31 @@ bool Boot(engine::Host& host, engine::World& world, engine::Renderer& renderer,
   return HomeShown();
 }
 
+// Headless runs draw the game's random numbers (IQ gains, purchases, gifts) from one fixed
+// seed, so the same input track always gives the same game; a window plays them as they come.
+void SeedRandomDraws(bool seeded) {
+  if (!seeded) {
+    PrefInfo::SetRandom({});
+    SetPicker({});
+    return;
+  }
+  auto engine = std::make_shared<std::mt19937>(20261225u);
+  PrefInfo::SetRandom([engine](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(*engine);
+  });
+  SetPicker(
+      [engine](int count) { return std::uniform_int_distribution<int>(0, count - 1)(*engine); });
+}
+
+std::string TopScreen() {
+  const SceneManagerTarn* screens = SceneManagerTarn::Instance;
+  if (!screens) return "";
+  for (auto it = screens->listScene.rbegin(); it != screens->listScene.rend(); ++it) {
+    if (*it) return (*it)->gameObject().name();
+  }
+  return "";
+}
+
 }  // namespace
 
 void RegisterGameTypes() {
@@ -154,6 +184,7 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   auto host = engine::Host::Open(options.host, &result.error, &result.noDisplay);
   if (!host) return false;
   ConfigurePlatform(options, host->windowed());
+  SeedRandomDraws(!host->windowed());
 
   // Views and notifications outlive the world that uses them.
   std::unique_ptr<PlatformDevicesForRun> devices;
@@ -211,6 +242,7 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   std::uint64_t framesSinceEnding = 0;
   const auto framesStart = std::chrono::steady_clock::now();
   std::uint64_t framesRun = 1;
+  double levelStarted = -1;
   result.frames = 1 + host->Run(world, renderer, [&] {
     const GameController* run = GameController::Instance;
     ++framesRun;
@@ -220,6 +252,14 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
     const bool ended =
         run && (run->attempt == AttemptState::Won || run->attempt == AttemptState::Lost);
     if (ended && result.endingFrame == 0) result.endingFrame = framesRun;
+    if (run && run->attempt == AttemptState::Starting && run->attemptStartTime != levelStarted) {
+      levelStarted = run->attemptStartTime;
+      const std::string level =
+          std::string(ModeName(run->currentMode)) + "/Level " + std::to_string(run->currentLevel);
+      if (result.levelsPlayed.empty() || result.levelsPlayed.back() != level) {
+        result.levelsPlayed.push_back(level);
+      }
+    }
     if (!stopAtEnding || !run || run->lastResult == LevelResult::None) return false;
     return framesSinceEnding++ >= linger;
   });
@@ -234,6 +274,11 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
     result.strokes = run->strokes;
     result.levelTime = world.time().time - run->attemptStartTime;
   }
+  result.screen = TopScreen();
+  result.coins = PrefInfo::GetCoin();
+  result.totalStars = PrefInfo::GetTotalStar();
+  result.iq = ToDecimal(PrefInfo::GetIQ());
+  SeedRandomDraws(false);
   if (!host->FinishScreenshot(renderer)) {
     result.error = "the screenshot could not be written";
     return false;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/app/game_options.h"
 #include "game/level/game_controller.h"
@@ -31,6 +32,14 @@ struct SessionResult {
   std::uint64_t bootFrames = 0;
   // Wall-clock seconds the frames took, set-up and loading before them left out.
   double frameSeconds = 0;
+  // Where the run ended and what the player has: the screen on top (its object's name), the
+  // store's coins, total stars and IQ (as shown), and each level started ("HitBadMan/Level 1"),
+  // a level restarted in a row listed once.
+  std::string screen;
+  int coins = 0;
+  int totalStars = 0;
+  std::string iq;
+  std::vector<std::string> levelsPlayed;
   // Set when the run could not happen; `noDisplay` when only the window was missing.
   std::string error;
   bool noDisplay = false;

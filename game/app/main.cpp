@@ -15,6 +15,16 @@ namespace {
 constexpr int kFailed = 2;
 
 void PrintReport(const game::GameOptions& options, const game::SessionResult& result) {
+  if (!options.mode) {
+    const nlohmann::json report{{"screen", result.screen},
+                                {"coins", result.coins},
+                                {"stars", result.totalStars},
+                                {"iq", result.iq},
+                                {"levelsPlayed", result.levelsPlayed},
+                                {"frames", result.frames}};
+    std::printf("%s\n", report.dump().c_str());
+    return;
+  }
   nlohmann::json report{{"mode", std::string(game::ModeName(*options.mode))},
                         {"level", options.level},
                         {"result", game::ResultName(result.result)},

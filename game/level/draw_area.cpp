@@ -15,6 +15,9 @@
 #include "game/level/game_controller.h"
 #include "game/level/game_ui.h"
 #include "game/presentation/effect_manager.h"
+#include "game/progress/game_store.h"
+#include "game/progress/pref_info.h"
+#include "game/shell/controller.h"
 #include "game/shell/scene_manager_tarn.h"
 
 namespace game {
@@ -54,6 +57,29 @@ void StrokeDrawer::OnStart() {
     pathLineRenderer->endWidth = widthEnd;
   }
   posCount = 0;
+}
+
+std::optional<engine::Color> StrokeDrawer::EquippedInk(int* pen) {
+  const EffectManager* effects = EffectManager::Instance;
+  const int equipped =
+      HasGameStore() ? PrefInfo::GetEquipped(typeButton::Pen, Controller::Catalogue()) : 0;
+  if (pen) *pen = equipped;
+  if (!effects || equipped < 0 || static_cast<std::size_t>(equipped) >= effects->colorDraw.size()) {
+    return std::nullopt;
+  }
+  return engine::Color::From(effects->colorDraw[static_cast<std::size_t>(equipped)]);
+}
+
+engine::Color StrokeDrawer::StrokeColorStart() const {
+  int pen = 0;
+  const auto ink = EquippedInk(&pen);
+  return pen != 0 && ink ? *ink : colorStart;
+}
+
+engine::Color StrokeDrawer::StrokeColorEnd() const {
+  int pen = 0;
+  const auto ink = EquippedInk(&pen);
+  return pen != 0 && ink ? *ink : colorEnd;
 }
 
 float StrokeDrawer::CameraZ() const {

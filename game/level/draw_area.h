@@ -12,6 +12,7 @@
 // Every stroke object sits at the world origin with no rotation, so its local points are world
 // x/y.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,12 @@ class StrokeDrawer : public engine::Component {
   // The collider whose tag may refuse a stroke start, or null.
   virtual engine::Collider* ColliderUnderPointer() const = 0;
   virtual bool passesColorToEffects() const { return true; }
-  virtual engine::Color StrokeColorStart() const { return colorStart; }
-  virtual engine::Color StrokeColorEnd() const { return colorEnd; }
+  // Pen 0 draws in the level's own colours; any other equipped pen colours the whole stroke.
+  virtual engine::Color StrokeColorStart() const;
+  virtual engine::Color StrokeColorEnd() const;
+  // Ink of the equipped pen (colour `pen` of the effects' colorDraw), or null when the pen has
+  // none (no effects, no store, a number past the table).
+  static std::optional<engine::Color> EquippedInk(int* pen = nullptr);
   // The finished body's tag and how it is handed to the simulation.
   virtual std::string FinishedTag() const = 0;
   virtual void ReleaseBody(engine::Rigidbody& body) = 0;

@@ -6,9 +6,6 @@
 #include "engine/physics/physics_world.h"
 #include "game/level/game_controller.h"
 #include "game/presentation/effect_manager.h"
-#include "game/progress/game_store.h"
-#include "game/progress/pref_info.h"
-#include "game/shell/controller.h"
 
 namespace game {
 
@@ -68,13 +65,7 @@ void DrawingManager::Drawing() {
 }
 
 engine::Color DrawingManager::PenColor() const {
-  const EffectManager* effects = EffectManager::Instance;
-  if (!effects || effects->colorDraw.empty()) return colorStart;
-  const GameInfoPrefab* catalogue =
-      Controller::Instance ? Controller::Instance->gameInfoPref.get() : nullptr;
-  const int pen = HasGameStore() ? PrefInfo::GetEquipped(typeButton::Pen, catalogue) : 0;
-  if (pen < 0 || static_cast<std::size_t>(pen) >= effects->colorDraw.size()) return colorStart;
-  return engine::Color::From(effects->colorDraw[pen]);
+  return EquippedInk().value_or(colorStart);
 }
 
 void DrawingManager::ReleaseBody(engine::Rigidbody& body) {

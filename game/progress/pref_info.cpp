@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <random>
@@ -259,6 +260,18 @@ void PrefInfo::SaveTimeLastLogin(const std::string& time) {
 std::string PrefInfo::TimeLastDayLogin() {
   const auto time = S().GetDateTime(keys::kLastDayLogin);
   return time ? store::FormatDateTime(*time) : std::string();
+}
+
+bool PrefInfo::IsLaterDay(std::chrono::system_clock::time_point last,
+                          std::chrono::system_clock::time_point now) {
+  if (now - last < std::chrono::seconds(1)) return false;
+  const auto localDate = [](std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return std::array<int, 3>{local.tm_year, local.tm_mon, local.tm_mday};
+  };
+  return localDate(now) > localDate(last);
 }
 
 // --- free gift

@@ -99,6 +99,11 @@ class PrefInfo {
   // Date-time text in the store's format; an unparseable text is not stored and reads as "".
   static void SaveTimeLastLogin(const std::string& time);
   static std::string TimeLastDayLogin();
+  // A check-in claimed at `last` may claim again at `now`: a later calendar day in local time
+  // (the whole date, so the 5th of the next month is a later day). A clock set back never
+  // opens a day.
+  static bool IsLaterDay(std::chrono::system_clock::time_point last,
+                         std::chrono::system_clock::time_point now);
 
   // --- free gift
   static void SetTimeClaimFreeGift();

@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "game/progress/game_store.h"
+#include "game/progress/owned_items.h"
 #include "game/progress/pref_info.h"
 #include "game/progress/saturating.h"
 
@@ -27,13 +28,10 @@ void Transaction(const std::string& what, const std::function<void()>& writes) {
   }
 }
 
+// Inside a transaction.
 void Grant(typeButton type, int number) {
   GameStore().SetInt(keys::Owned(type, number), 1);
   GameStore().SetInt(keys::Equipped(type), number);
-}
-
-bool Owns(typeButton type, int number) {
-  return GameStore().GetInt(keys::Owned(type, number)) == 1;
 }
 
 }  // namespace
@@ -55,9 +53,10 @@ int RecordWin(GameMode mode, int level, int stars) {
 bool BuyItem(typeButton type, int number) {
   bool bought = false;
   Transaction("the purchase of " + keys::Owned(type, number), [&] {
+    bought = false;
     const int price = PrefInfo::GetPrices();
     const int coins = PrefInfo::GetCoin();
-    if (coins < price) return;
+    if (coins < price || IsOwned(type, number)) return;
     PrefInfo::SetPrices();
     GameStore().SetInt(keys::kCoin, coins - price);
     GameStore().SetInt(keys::Owned(type, number), 1);
@@ -66,38 +65,78 @@ bool BuyItem(typeButton type, int number) {
   return bought;
 }
 
-ClaimOutcome ClaimDailyReward(TypeReward type, int coins, int pen, int effect,
-                              std::chrono::system_clock::time_point now) {
+void EquipItem(typeButton type, int number) {
+  Transaction("equipping " + keys::Owned(type, number),
+              [&] { GameStore().SetInt(keys::Equipped(type), number); });
+}
+
+void OwnStarterItems() {
+  // Written only once: opening the shop every time must not touch the store.
+  if (GameStore().GetInt(keys::Owned(typeButton::Pen, 0)) == 1 &&
+      GameStore().GetInt(keys::Owned(typeButton::Effect, 0)) == 1) {
+    return;
+  }
+  Transaction("the starter pen and effect", [] {
+    GameStore().SetInt(keys::Owned(typeButton::Effect, 0), 1);
+    GameStore().SetInt(keys::Owned(typeButton::Pen, 0), 1);
+  });
+}
+
+ClaimOutcome ClaimDailyReward(const DayReward& reward, std::chrono::system_clock::time_point now) {
   ClaimOutcome outcome;
   Transaction("the daily check-in claim", [&] {
     outcome = {};
     GameStore().SetDateTime(keys::kLastDayLogin, now);
     const auto grantOrRefund = [&](typeButton kind, int number) {
-      if (Owns(kind, number)) {
+      if (IsOwned(kind, number)) {
         PrefInfo::AddCoin(kRefundForOwnedItem);
         outcome.refunded = true;
       } else {
         Grant(kind, number);
       }
     };
-    switch (type) {
+    switch (reward.type) {
       case TypeReward::coin:
-        PrefInfo::AddCoin(coins);
+        PrefInfo::AddCoin(reward.coins);
         break;
       case TypeReward::pen:
-        grantOrRefund(typeButton::Pen, pen);
+        grantOrRefund(typeButton::Pen, reward.pen);
         break;
       case TypeReward::effect:
-        grantOrRefund(typeButton::Effect, effect);
+        grantOrRefund(typeButton::Effect, reward.effect);
         break;
       case TypeReward::all:
-        Grant(typeButton::Pen, pen);
-        Grant(typeButton::Effect, effect);
+        Grant(typeButton::Pen, reward.pen);
+        Grant(typeButton::Effect, reward.effect);
         break;
     }
     PrefInfo::SetCurrentDailyGiftIndex();
+    outcome.day = PrefInfo::GetDayClaim();
   });
   return outcome;
+}
+
+int ClaimFreeGift(int coins, bool doubled) {
+  int count = 0;
+  Transaction("the free gift claim", [&] {
+    PrefInfo::SetTimeClaimFreeGift();
+    if (!doubled) PrefInfo::SetClaimFreeGiftTime();
+    count = PrefInfo::GetClaimFreeGiftTime();
+    PrefInfo::AddCoin(coins);
+  });
+  return count;
+}
+
+int ClaimEndGameGift(const std::optional<Item>& item) {
+  int count = 0;
+  Transaction("the end-of-level gift", [&] {
+    PrefInfo::SetGetEndGameRewardTime();
+    count = PrefInfo::GetEndGameRewardTime();
+    PrefInfo::SetLastLevelClaimEndGameReward(PrefInfo::GetTotalUnlockedLevel());
+    PrefInfo::SetLevelClaimEndGAmeReward();
+    if (item) Grant(item->type, item->number);
+  });
+  return count;
 }
 
 const std::vector<std::string>& SaveFailures() {

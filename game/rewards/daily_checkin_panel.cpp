@@ -6,8 +6,8 @@
 #include "engine/log/log.h"
 #include "game/presentation/effect_manager.h"
 #include "game/progress/game_store.h"
-#include "game/progress/inventory.h"
 #include "game/progress/pref_info.h"
+#include "game/progress/transactions.h"
 #include "game/services/analytics_service.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/home_controller.h"
@@ -61,7 +61,7 @@ void DailyGiftImgScripts::Current() {
 
 void DailyGiftImgScripts::CurrentCheck() {
   const auto last = GameStore().GetDateTime(keys::kLastDayLogin);
-  if (!last || inventory::IsLaterDay(*last, PrefInfo::Now())) {
+  if (!last || PrefInfo::IsLaterDay(*last, PrefInfo::Now())) {
     Current();
   } else {
     Lock();
@@ -136,9 +136,9 @@ void DailyChekinPanel::OnClickClaimBtn() {
   }
   if (EffectManager::Instance) EffectManager::Instance->DisplayCompleteTut();
   const DailyReward& day = days[static_cast<std::size_t>(claimed)];
-  const auto claim = inventory::ClaimDay(
+  const auto claim = ClaimDailyReward(
       {day.type, day.numberOfCoin, day.numberOfPen, day.numberOfEffect}, PrefInfo::Now());
-  if (claim.alreadyOwned && MessagePanel::Instance) {
+  if (claim.refunded && MessagePanel::Instance) {
     MessagePanel::Instance->SetUp("OPPS",
                                   day.type == TypeReward::pen
                                       ? "You already own this pen then we give you 500 coin!!!"

@@ -1,8 +1,9 @@
 #include "game/rewards/reward_panel.h"
 
 #include "game/presentation/sound_manager.h"
-#include "game/progress/inventory.h"
+#include "game/progress/owned_items.h"
 #include "game/progress/pref_info.h"
+#include "game/progress/transactions.h"
 #include "game/services/analytics_service.h"
 #include "game/services/rewarded_ad.h"
 #include "game/shell/controller.h"
@@ -17,10 +18,6 @@ void Play(SFX sound, float volume) {
 
 bool TestMode() {
   return Controller::Instance && Controller::Instance->isTest;
-}
-
-const GameInfoPrefab* Catalogue() {
-  return Controller::Instance ? Controller::Instance->gameInfoPref.get() : nullptr;
 }
 
 }  // namespace
@@ -58,15 +55,23 @@ void RewardPanel::SetUp(bool freeGift, int vall) {
     value = vall;
   } else {
     CalReward();
+    std::optional<Item> item;
+    if (typeOfReward != TypeReward::coin) {
+      item = Item{typeOfReward == TypeReward::pen ? typeButton::Pen : typeButton::Effect, value};
+    }
+    // The gift is counted with its item in one write: a crash never counts a gift not given.
+    const int count = ClaimEndGameGift(item);
+    AnalyticsService::LogEvent("CLAIM_ENDGAMEREWARD_" + std::to_string(count));
   }
   const bool coins = typeOfReward == TypeReward::coin;
   if (freeGiftObj) freeGiftObj->SetActive(coins);
   if (endGameGiftObj) endGameGiftObj->SetActive(!coins);
+  // Both views show the coins owned.
+  if (coinTmp) coinTmp->SetText(std::to_string(PrefInfo::GetCoin()));
   if (coins) {
     if (claimX2Btn) claimX2Btn->SetInteractable(true);
-    if (coinTmp) coinTmp->SetText(std::to_string(PrefInfo::GetCoin()));
     if (valueTmp) valueTmp->SetText("+" + std::to_string(value));
-  } else if (const GameInfoPrefab* catalogue = Catalogue(); itemImg && catalogue) {
+  } else if (const GameInfoPrefab* catalogue = Controller::Catalogue(); itemImg && catalogue) {
     const auto& pictures =
         typeOfReward == TypeReward::pen ? catalogue->listPens : catalogue->listEffects;
     if (value >= 0 && value < static_cast<int>(pictures.size())) itemImg->sprite = pictures[value];
@@ -76,11 +81,11 @@ void RewardPanel::SetUp(bool freeGift, int vall) {
 }
 
 void RewardPanel::CalReward() {
-  const GameInfoPrefab* catalogue = Catalogue();
+  const GameInfoPrefab* catalogue = Controller::Catalogue();
   const int totalPen = catalogue ? catalogue->totalPen : 1;
   const int totalEffect = catalogue ? catalogue->totalEffect : 1;
-  listRewards = inventory::Unowned(typeButton::Pen, totalPen);
-  for (int effect : inventory::Unowned(typeButton::Effect, totalEffect)) {
+  listRewards = Unowned(typeButton::Pen, totalPen);
+  for (int effect : Unowned(typeButton::Effect, totalEffect)) {
     listRewards.push_back(totalPen + effect);
   }
   if (listRewards.empty()) {
@@ -88,18 +93,16 @@ void RewardPanel::CalReward() {
     value = PrefInfo::GetPrices();
     return;
   }
-  val_ = listRewards[static_cast<std::size_t>(
-      inventory::PickIndex(static_cast<int>(listRewards.size())))];
+  val_ = listRewards[static_cast<std::size_t>(PickIndex(static_cast<int>(listRewards.size())))];
   const bool effect = val_ >= totalPen;
   value = effect ? val_ - totalPen : val_;
   typeOfReward = effect ? TypeReward::effect : TypeReward::pen;
-  inventory::Grant(effect ? typeButton::Effect : typeButton::Pen, value, true);
 }
 
 void RewardPanel::OnClickClaim() {
   if (isWaiting_ || claimed_ || typeOfReward != TypeReward::coin) return;
   claimed_ = true;
-  const int count = inventory::ClaimFreeGift(value, /*doubled=*/false);
+  const int count = ClaimFreeGift(value, /*doubled=*/false);
   AnalyticsService::LogEvent("CLAIM_FREEGIFT_TIMES_" + std::to_string(count));
   if (coinTmp) coinTmp->SetText(std::to_string(PrefInfo::GetCoin()));
   ClosePanelOnClaim();
@@ -116,7 +119,7 @@ void RewardPanel::OnClickClaimX2() {
 void RewardPanel::ClaimX2Reward() {
   if (isWaiting_ || claimed_) return;
   claimed_ = true;
-  inventory::ClaimFreeGift(2 * value, /*doubled=*/true);
+  ClaimFreeGift(2 * value, /*doubled=*/true);
   if (coinTmp) coinTmp->SetText(std::to_string(PrefInfo::GetCoin()));
   if (claimX2Btn) claimX2Btn->SetInteractable(false);
   ClosePanelOnClaim();

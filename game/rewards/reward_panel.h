@@ -44,7 +44,10 @@ class RewardPanel : public Scene {
   void OnBack() override;
   void OnDisabled() override;
 
+  // Not a free gift: the end-of-level gift, counted and (an item) granted and equipped here.
   void SetUp(bool freeGift, int vall);
+  // Draws the end-of-level gift among the unowned items; coins at the current random-buy
+  // price when every item is owned. Writes nothing.
   void CalReward();
   void OnClickClaim();
   void OnClickClaimX2();

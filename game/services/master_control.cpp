@@ -16,7 +16,6 @@ MasterControl* MasterControl::Instance = nullptr;
 
 void MasterControl::Describe(engine::TypeBuilder<MasterControl>& type) {
   type.Field("houseAd", &MasterControl::houseAd)
-      .Field("interstitialInterval", &MasterControl::interstitialInterval)
       .Field("shakeSeconds", &MasterControl::shakeSeconds);
 }
 
@@ -42,6 +41,15 @@ void MasterControl::OnUpdate() {
     callback(false);
   }
   if (presenter_) presenter_->Tick();
+  if (waitingForStars_) {
+    // Decided again once the stars are shown; a win left before that drops its advertisement.
+    const AdMoment moment = CurrentSituation().moment;
+    if (moment == AdMoment::WinPanelShown) {
+      TryInterstitial();
+    } else if (moment != AdMoment::WinStarting) {
+      waitingForStars_ = false;
+    }
+  }
   SyncAdPause();
 }
 
@@ -64,18 +72,37 @@ void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
     declinedReward_ = std::move(callback);
     return;
   }
-  lastInterstitial_ = world().time().realtimeSinceStartup;
+  lastAd_ = world().time().realtimeSinceStartup;
   ads->ShowRewarded(std::move(callback));
   SyncAdPause();
 }
 
 void MasterControl::ShowInterstitialAd(std::nullptr_t) {
+  waitingForStars_ = false;
+  TryInterstitial();
+}
+
+MasterControl::Situation MasterControl::CurrentSituation() const {
+  return situation_ ? situation_() : Situation{};
+}
+
+void MasterControl::TryInterstitial() {
   AdPresenter* ads = presenter();
-  if (!ads || ads->showing()) return;
-  if (webViewShown_ && webViewShown_()) return;
-  const double now = world().time().realtimeSinceStartup;
-  if (now - lastInterstitial_ < interstitialInterval) return;
-  lastInterstitial_ = now;
+  const Situation situation = CurrentSituation();
+  AdRequest request;
+  request.moment = situation.moment;
+  request.now = world().time().realtimeSinceStartup;
+  request.lastAd = lastAd_;
+  request.levelsFinished = situation.levelsFinished;
+  request.overlayShown = !ads || ads->showing() || (webViewShown_ && webViewShown_());
+  const AdVerdict verdict = DecideInterstitial(pacing, request);
+  // A win's advertisement waits only while its win is still on its way to the panel.
+  waitingForStars_ = verdict.decision == AdDecision::WaitForStars;
+  if (verdict.decision != AdDecision::Show) {
+    if (!waitingForStars_) engine::log::Diagnostic("interstitial not shown: {}", verdict.why);
+    return;
+  }
+  lastAd_ = request.now;
   ads->ShowInterstitial();
   SyncAdPause();
 }

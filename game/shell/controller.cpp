@@ -6,6 +6,7 @@
 #include "game/presentation/sound_manager.h"
 #include "game/progress/pref_info.h"
 #include "game/rewards/win_game_panel.h"
+#include "game/services/master_control.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/home_controller.h"
 #include "game/shell/mode_controller.h"
@@ -58,6 +59,10 @@ void Controller::Describe(engine::TypeBuilder<Controller>& type) {
       .Method("ClickSound", &Controller::ClickSound);
 }
 
+const GameInfoPrefab* Controller::Catalogue() {
+  return Instance ? Instance->gameInfoPref.get() : nullptr;
+}
+
 void Controller::OnCreated() {
   if (!Instance) {
     Instance = this;
@@ -66,6 +71,36 @@ void Controller::OnCreated() {
     PrefInfo::Links().isNewLevel = &WinGamePanel::isNewLevel;
   }
   world().time().targetFrameRate = 60;
+  if (Instance == this && MasterControl::Instance) {
+    MasterControl::Instance->SetSituation([] {
+      const Controller* hub = Controller::Instance;
+      MasterControl::Situation situation;
+      if (!hub || !HasGameStore()) return situation;
+      situation.levelsFinished = PrefInfo::GetTotalUnlockedLevel();
+      situation.moment = hub->AdMomentNow();
+      return situation;
+    });
+  }
+}
+
+AdMoment Controller::AdMomentNow() const {
+  if (winPanel && winPanel->gameObject().activeSelf()) {
+    return winPanel->starsShown() ? AdMoment::WinPanelShown : AdMoment::WinStarting;
+  }
+  if (!gameController) return AdMoment::Menu;
+  switch (gameController->attempt) {
+    case AttemptState::Won:
+      return AdMoment::WinStarting;
+    case AttemptState::Starting:
+    case AttemptState::Playing:
+    case AttemptState::Lost:
+    case AttemptState::Restarting:
+      return AdMoment::Play;
+    case AttemptState::None:
+      break;
+  }
+  // A RirevEz game over keeps its level on screen until RETRY or home.
+  return gameController->isGameOver || levelStart_ != 0 ? AdMoment::Play : AdMoment::Menu;
 }
 
 void Controller::OnDestroyed() {

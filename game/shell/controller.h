@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/level/game_controller.h"
+#include "game/services/ad_pacing.h"
 #include "game/shared/game_info_prefab.h"
 #include "game/shared/game_types.h"
 
@@ -59,6 +60,8 @@ class Controller : public engine::Component {
   bool isTest = false;
 
   static void Describe(engine::TypeBuilder<Controller>& type);
+  // The hub's pen and draw-effect catalogue; null without a hub or a catalogue.
+  static const GameInfoPrefab* Catalogue();
 
   void OnCreated() override;
   void OnStart() override;
@@ -76,6 +79,8 @@ class Controller : public engine::Component {
   void ClickSound();
   void ShowRate(int level, int star, int coinAdd);
   void SetModeState(int i, int totalStar);
+  // Where the game stands, for the advertisements' pacing.
+  AdMoment AdMomentNow() const;
   void DisplayTop(bool) {}
   bool IsPointerOverUIObject() const { return false; }
 

@@ -130,6 +130,8 @@ void LevelController::Build() {
   const int open = std::min(PrefInfo::GetTotalLevelUnlock(mode), max);
   for (int level = 1; level <= open && levelObj; ++level) {
     engine::GameObject& tile = world().Instantiate(levelObj->gameObject(), &holder);
+    // Named by its level, so an input track can tap "Canvas/Levels/View/Grid/Level 3".
+    tile.SetName("Level " + std::to_string(level));
     tile.SetActive(true);
     if (auto* button = tile.GetComponent<LevelBtn>()) {
       button->SetUp(level, mode, level > currentLevel + 1);

@@ -31,6 +31,7 @@
 #include "game/services/analytics_service.h"
 #include "game/shell/controller.h"
 #include "game/shell/pause_panel.h"
+#include "tests/support/silent_clips.h"
 
 namespace game_test {
 
@@ -104,23 +105,11 @@ class GameScene : public ::testing::Test {
     return camera;
   }
 
-  // Silent clips under these names (441 samples are a hundredth of a second), so that asking
-  // for one plays it and the recorder sees the effect.
   void AddClips(std::initializer_list<const char*> names, std::size_t samples = 441) {
-    for (const char* name : names) {
-      auto clip = std::make_shared<engine::AudioClip>();
-      clip->name = name;
-      clip->samples.assign(samples, 0);
-      world->GetSystem<engine::Audio>()->AddClip(clip);
-    }
+    test_support::AddSilentClips(*world, names, samples);
   }
-  // The volumes `clip` was played at as an effect, in order.
   std::vector<float> EffectVolumes(const std::string& clip) const {
-    std::vector<float> volumes;
-    for (const auto& event : sound->EventsOf(engine::AudioCommand::PlayEffect)) {
-      if (event.clip == clip) volumes.push_back(event.volume);
-    }
-    return volumes;
+    return test_support::EffectVolumes(*sound, clip);
   }
 
   std::filesystem::path folder;

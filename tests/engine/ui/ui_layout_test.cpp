@@ -241,6 +241,67 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"PanelOnHigherCanvasBlocks", {200, 480}, {200, 480}, true, true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A track taps buttons by path: the centre of the button at that frame, pressed and released in
+// that one frame, or an error that names the frame, the path and why it cannot be tapped.
+TEST_F(UiScene, ATrackTapsAButtonByItsPathOrSaysWhyItCannot) {
+  int clicks = 0;
+  AddButton("Play", {0, 200}, {300, 120}, &clicks);
+  AddButton("Off", {0, -200}, {300, 120}, &clicks).interactable = false;
+  AddButton("Gone", {0, 0}, {100, 100}, &clicks).gameObject().SetActive(false);
+  AddButton("Under", {-150, -400}, {200, 100}, &clicks);
+  Widget("Cover", {-150, -400}, {240, 140}).gameObject().AddComponent<Image>();
+  Widget("Picture", {150, 0}, {100, 100}).gameObject().AddComponent<Image>();
+  struct Case {
+    const char* path;
+    const char* error;  // empty: the tap clicks
+  };
+  const Case cases[] = {
+      {"Canvas/Play", ""},
+      {"Canvas/Missing",
+       "input track, frame 2: cannot tap: widget \"Canvas/Missing\" does not exist"},
+      {"Canvas/Gone", "is hidden"},
+      {"Canvas/Off", "is not interactable"},
+      {"Canvas/Picture", "is not a button"},
+      {"Canvas/Under", "is covered by \"Cover\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    clicks = 0;
+    const Json track = {{"events", {{{"frame", 2}, {"tap", c.path}}}}};
+    world.input().SetSource(InputTrack::FromJson(track, "tap"));
+    if (*c.error == 0) {
+      HeadlessDriver(world).RunFrames(4);
+      EXPECT_EQ(clicks, 1);
+      EXPECT_FALSE(world.input().GetMouseButton());
+      continue;
+    }
+    try {
+      HeadlessDriver(world).RunFrames(4);
+      ADD_FAILURE() << "the tap should fail";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(clicks, 0);
+  }
+}
+
+// A press and release inside one frame (a tap-to-click touchpad) clicks a button.
+TEST_F(UiScene, APressAndReleaseInOneFrameClicks) {
+  int clicks = 0;
+  AddButton("Play", {0, 0}, {300, 120}, &clicks);
+  struct OneFrameTap : engine::InputSource {
+    void Poll(std::uint64_t frame, Input& input) override {
+      if (frame != 1) return;
+      input.SetPointer({270, 480});
+      input.SetButtonHeld(true);
+      input.SetButtonHeld(false);
+    }
+  };
+  world.input().SetSource(std::make_unique<OneFrameTap>());
+  HeadlessDriver(world).RunFrames(3);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiScene, ButtonShowsPressedAndDisabledLooks) {
   int clicks = 0;
   Button& button = AddButton("A", {0, 0}, {400, 200}, &clicks);

@@ -220,9 +220,9 @@ TEST_F(AttemptFlow, AnAdvertisementPausesPlayUntilItCloses) {
   auto ad = std::make_unique<HeldAd>();
   HeldAd* shown = ad.get();
   game::MasterControl::Instance->SetPresenter(std::move(ad));
-  game::MasterControl::Instance->interstitialInterval = 0;
   ASSERT_TRUE(Play(2, GameMode::OpenTheBox));
-  game::MasterControl::Instance->ShowInterstitialAd(nullptr);
+  // Interstitials never come during play; a rewarded one (a skip, say) does.
+  game::MasterControl::Instance->ShowRewardedAd([](bool) {});
   EXPECT_EQ(world->time().timeScale, 0);
   Draw();
   EXPECT_EQ(Strokes(), 0) << "nothing is drawn behind the advertisement";

@@ -67,7 +67,7 @@ TEST_F(LevelRun, AWinRecordsProgressOnceAndOpensTheWinPanel) {
   auto* win = Find("Canvas/Win")->GetComponent<game::WinGamePanel>();
   EXPECT_TRUE(win->gameObject().activeSelf());
   EXPECT_EQ(win->star, 3);
-  EXPECT_EQ(win->coin, 30);
+  EXPECT_EQ(win->coins(), 30);
   EXPECT_EQ(PrefInfo::GetStarLevel(1, GameMode::HitBadMan), 3);
   EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::HitBadMan), 1);
   EXPECT_EQ(PrefInfo::GetCoin(), 30);
@@ -82,7 +82,7 @@ TEST_F(LevelRun, ReplayingWithMoreStarsPaysOnlyTheDifference) {
   run().CalculateInk(1);
   run().FinishLevel();
   RunSeconds(1.6);
-  EXPECT_EQ(Find("Canvas/Win")->GetComponent<game::WinGamePanel>()->coin, 10);
+  EXPECT_EQ(Find("Canvas/Win")->GetComponent<game::WinGamePanel>()->coins(), 10);
 }
 
 TEST_F(LevelRun, AWinBeforeAnyStrokeCompletesTheLevelWithoutStars) {

@@ -48,14 +48,26 @@ const Operation kOperations[] = {
      },
      [] { game::RecordWin(GameMode::CandyRush, 20, 3); }},
     {"purchase", [] { PrefInfo::AddCoin(600); }, [] { game::BuyItem(typeButton::Pen, 4); }},
-    {"coin claim", [] {}, [] { game::ClaimDailyReward(TypeReward::coin, 50, 0, 0, kNow); }},
+    {"coin claim", [] {},
+     [] {
+       game::ClaimDailyReward({TypeReward::coin, 50, 0, 0}, kNow);
+     }},
     {"claim of a pen owned", [] { GameStore().SetInt("Pen3", 1); },
-     [] { game::ClaimDailyReward(TypeReward::pen, 0, 3, 0, kNow); }},
+     [] {
+       game::ClaimDailyReward({TypeReward::pen, 0, 3, 0}, kNow);
+     }},
     {"seventh claim of both",
      [] {
-       for (int day = 0; day < 6; ++day) game::ClaimDailyReward(TypeReward::coin, 1, 0, 0, kNow);
+       for (int day = 0; day < 6; ++day) game::ClaimDailyReward({TypeReward::coin, 1, 0, 0}, kNow);
      },
-     [] { game::ClaimDailyReward(TypeReward::all, 0, 2, 5, kNow); }},
+     [] {
+       game::ClaimDailyReward({TypeReward::all, 0, 2, 5}, kNow);
+     }},
+    {"free gift", [] {}, [] { game::ClaimFreeGift(250, /*doubled=*/false); }},
+    {"end-of-level gift with a pen", [] { game::RecordWin(GameMode::HitBadMan, 1, 1); },
+     [] {
+       game::ClaimEndGameGift(game::Item{typeButton::Pen, 4});
+     }},
 };
 
 class Transactions : public ::testing::Test {
@@ -65,12 +77,15 @@ class Transactions : public ::testing::Test {
     PrefInfo::Links() = {};
     PrefInfo::Links().maxLevels.fill(200);
     PrefInfo::SetRandom([](float lo, float) { return lo; });
+    // The free gift stores the claim time: one fixed moment, so every run writes the same.
+    PrefInfo::SetClock([] { return kNow; });
     game::ClearSaveFailures();
   }
   void TearDown() override {
     game::SetGameStore(nullptr);
     PrefInfo::Links() = {};
     PrefInfo::SetRandom({});
+    PrefInfo::SetClock({});
     game::ClearSaveFailures();
   }
   void Open() { game::SetGameStore(KeyValueStore::Open(file)); }
@@ -129,6 +144,20 @@ TEST_F(Transactions, APurchaseChargesOnlyWhatTheCoinsCover) {
   EXPECT_EQ(PrefInfo::GetCoin(), 100);
   EXPECT_EQ(PrefInfo::GetPrices(), 800);
   EXPECT_EQ(GameStore().GetInt("Pen4"), 1);
+  PrefInfo::AddCoin(5000);
+  EXPECT_FALSE(game::BuyItem(typeButton::Pen, 4)) << "nothing is owned twice";
+  EXPECT_EQ(PrefInfo::GetCoin(), 5100);
+}
+
+TEST_F(Transactions, TheEndOfLevelGiftRestartsItsBarAndEquipsItsItem) {
+  for (int level = 1; level <= 5; ++level) game::RecordWin(GameMode::HitBadMan, level, 1);
+  EXPECT_EQ(game::ClaimEndGameGift(game::Item{typeButton::Effect, 3}), 1);
+  EXPECT_EQ(PrefInfo::GetLastLevelClaimEndGameReward(), 5);
+  EXPECT_EQ(PrefInfo::GetLevelClaimEndGAmeReward(), 10);
+  EXPECT_EQ(GameStore().GetInt("Effect3"), 1);
+  EXPECT_EQ(GameStore().GetInt(keys::kCurrentEffect), 3);
+  EXPECT_EQ(game::ClaimEndGameGift(std::nullopt), 2) << "coins are given only on their claim";
+  EXPECT_EQ(PrefInfo::GetCoin(), 50);
 }
 
 struct ClaimCase {
@@ -153,7 +182,7 @@ TEST_F(Transactions, AClaimGrantsItsRewardAndCountsTheDay) {
     SCOPED_TRACE(c.name);
     GameStore().DeleteAll();
     if (c.penOwned) GameStore().SetInt("Pen3", 1);
-    const auto outcome = game::ClaimDailyReward(c.type, 50, 3, 5, kNow);
+    const auto outcome = game::ClaimDailyReward({c.type, 50, 3, 5}, kNow);
     EXPECT_EQ(outcome.refunded, c.refunded);
     EXPECT_EQ(PrefInfo::GetCoin(), c.coins);
     EXPECT_EQ(GameStore().GetInt("Pen3"), c.pen);

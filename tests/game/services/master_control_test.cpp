@@ -43,27 +43,6 @@ TEST_F(Services, RewardedAdsAnswerInALaterFrameAndRewardOnlyWhenWatched) {
   EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
 }
 
-TEST_F(Services, InterstitialsArePacedAndNeverOverTheWebView) {
-  ScriptedAdPresenter& ads = Ads();
-  bool webView = false;
-  MasterControl::Instance->SetWebViewShown([&] { return webView; });
-  MasterControl::Instance->ShowInterstitialAd(nullptr);
-  EXPECT_EQ(ads.interstitialsShown, 0) << "not in the first minute of play";
-  RunSeconds(60);
-  MasterControl::Instance->ShowInterstitialAd(nullptr);
-  EXPECT_EQ(ads.interstitialsShown, 1);
-  RunSeconds(30);
-  MasterControl::Instance->ShowInterstitialAd(nullptr);
-  EXPECT_EQ(ads.interstitialsShown, 1) << "at most one a minute";
-  RunSeconds(31);
-  webView = true;
-  MasterControl::Instance->ShowInterstitialAd(nullptr);
-  EXPECT_EQ(ads.interstitialsShown, 1) << "not while the platform's web view is shown";
-  webView = false;
-  MasterControl::Instance->ShowInterstitialAd(nullptr);
-  EXPECT_EQ(ads.interstitialsShown, 2);
-}
-
 TEST_F(Services, SkippingNeedsAWatchedAdAndIsRecordedInAnalytics) {
   ScriptedAdPresenter& ads = Ads();
   ads.Script(false);

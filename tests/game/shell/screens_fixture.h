@@ -28,7 +28,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/game_components.h"
 #include "game/progress/game_store.h"
-#include "game/progress/inventory.h"
+#include "game/progress/owned_items.h"
 #include "game/progress/pref_info.h"
 #include "game/services/ad_presenter.h"
 #include "game/services/master_control.h"
@@ -54,7 +54,12 @@ class ShippedScene : public ::testing::Test {
     now = Clock::now();
     game::PrefInfo::SetClock([this] { return now; });
     game::PrefInfo::SetRandom([](float lo, float) { return lo; });
-    game::inventory::SetPicker([](int) { return 0; });
+    game::SetPicker([](int) { return 0; });
+    LoadGame();
+  }
+
+  // The game scene on the store, as the executable starts it.
+  void LoadGame() {
     const auto assets = std::filesystem::path(PROJECT_SOURCE_DIR) / "assets";
     world = std::make_unique<engine::World>();
     world->resources().SetRoot(assets);
@@ -72,13 +77,22 @@ class ShippedScene : public ::testing::Test {
     driver->RunFrames(1);
   }
 
+  // The game closed and started again on the same store file.
+  void Restart() {
+    driver.reset();
+    world.reset();
+    game::SetGameStore(nullptr);
+    game::SetGameStore(engine::store::KeyValueStore::Open(storeFile));
+    LoadGame();
+  }
+
   void TearDown() override {
     driver.reset();
     world.reset();
     game::SetGameStore(nullptr);
     game::PrefInfo::SetClock({});
     game::PrefInfo::SetRandom({});
-    game::inventory::SetPicker({});
+    game::SetPicker({});
     RemoveStore();
   }
 
