@@ -44,8 +44,14 @@ std::unique_ptr<InputTrack> InputTrack::FromJson(const Json& data, const std::st
           track->frames_[start + p].pointer = points[p];
         track->frames_[start].button = true;
         track->frames_[start + points.size()].button = false;
+      } else if (key == "moves" || key == "flick") {
+        std::vector<Vec2> points;
+        FieldCodec<std::vector<Vec2>>::Load(points, value, field);
+        if (points.empty()) field.Fail("needs at least one point");
+        (key == "moves" ? track->frames_[start].moves : track->frames_[start].flick) = points;
       } else {
-        field.Fail("unknown key of an input event (frame, pointer, button, key, drag)");
+        field.Fail(
+            "unknown key of an input event (frame, pointer, button, key, drag, moves, flick)");
       }
     }
   }
@@ -64,7 +70,15 @@ void InputTrack::Poll(std::uint64_t worldFrame, Input& input) {
   if (found == frames_.end()) return;
   const FrameInput& step = found->second;
   if (step.pointer) input.SetPointer(*step.pointer);
-  if (step.button) input.SetButtonHeld(*step.button);
+  if (step.button == true) input.SetButtonHeld(true);
+  for (const Vec2 p : step.moves) input.SetPointer(p);
+  if (step.button == false) input.SetButtonHeld(false);
+  if (!step.flick.empty()) {
+    input.SetPointer(step.flick.front());
+    input.SetButtonHeld(true);
+    for (const Vec2 p : step.flick) input.SetPointer(p);
+    input.SetButtonHeld(false);
+  }
   for (const auto& key : step.keys) input.PressKey(key);
 }
 
@@ -77,16 +91,37 @@ void InputRecorder::Poll(std::uint64_t worldFrame, Input& input) {
   if (!firstFrame_) firstFrame_ = worldFrame;
   const std::uint64_t frame = worldFrame - *firstFrame_;
   Json event{{"frame", frame}};
-  const Vec2 pointer = input.mousePosition();
-  // The pointer only matters while pressed (and where a press begins), so idle moves are left out.
-  if ((input.GetMouseButton() || input.GetMouseButton() != lastHeld_) &&
-      !(pointer == lastPointer_)) {
-    event["pointer"] = Json::array({pointer.x, pointer.y});
-    lastPointer_ = pointer;
-  }
-  if (input.GetMouseButton() != lastHeld_) {
-    event["button"] = input.GetMouseButton();
-    lastHeld_ = input.GetMouseButton();
+  const auto point = [](Vec2 p) { return Json::array({p.x, p.y}); };
+  const std::vector<Vec2>& path = input.pointerPath();
+  const bool held = input.GetMouseButton();
+  if (input.GetMouseButtonDown() && input.GetMouseButtonUp() && !held) {
+    // Pressed and let go within the frame: the whole stroke is this frame's.
+    Json flick = Json::array();
+    for (const Vec2 p : path) flick.push_back(point(p));
+    event["flick"] = std::move(flick);
+    lastPointer_ = input.mousePosition();
+  } else {
+    // The pointer only matters while pressed (and where a press begins), so idle moves are
+    // left out. A press is written where it began; what the held pointer then passed through
+    // becomes moves when that is more than the one point it ended at.
+    const bool pressed = held && !lastHeld_;
+    const Vec2 end = input.mousePosition();
+    const std::vector<Vec2> travelled(path.size() > 1 ? path.begin() + 1 : path.end(), path.end());
+    if (pressed && !path.empty() && !(path.front() == lastPointer_)) {
+      event["pointer"] = point(path.front());
+    }
+    if (travelled.size() > 1 || (pressed && !travelled.empty())) {
+      Json moves = Json::array();
+      for (const Vec2 p : travelled) moves.push_back(point(p));
+      event["moves"] = std::move(moves);
+    } else if (!pressed && (held || lastHeld_) && !(end == lastPointer_)) {
+      event["pointer"] = point(end);
+    }
+    if (held || held != lastHeld_) lastPointer_ = end;
+    if (held != lastHeld_) {
+      event["button"] = held;
+      lastHeld_ = held;
+    }
   }
   if (input.GetBackKeyDown()) event["key"] = "back";
   if (event.size() > 1) events_.push_back(std::move(event));

@@ -5,13 +5,16 @@
 //     {"frame": 0,  "pointer": [270, 300], "button": true},   // move and press
 //     {"frame": 12, "button": false},                          // release
 //     {"frame": 20, "drag": [[100, 500], [120, 505], [140, 512]]},
-//     {"frame": 60, "key": "back"}
+//     {"frame": 60, "key": "back"},
+//     {"frame": 70, "flick": [[100, 500], [160, 520], [220, 560]]}
 //   ]}
 //
 // Frames count from 0 (the first frame run with the track). The pointer position and the
 // button stay as last set. A drag presses on its frame at the first point, moves one point a
-// frame and releases on the frame after the last point. Positions are screen pixels, origin
-// bottom-left, y up.
+// frame and releases on the frame after the last point. `moves` are the points the held pointer
+// passes through within one frame (after its `pointer` and a press, before a release); a flick
+// presses at its first point, passes through the rest and releases at the last, all within its
+// frame. Positions are screen pixels, origin bottom-left, y up.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +34,8 @@ class InputTrack final : public InputSource {
   struct FrameInput {
     std::optional<Vec2> pointer;
     std::optional<bool> button;
+    std::vector<Vec2> moves;
+    std::vector<Vec2> flick;
     std::vector<std::string> keys;
   };
 

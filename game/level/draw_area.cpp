@@ -15,6 +15,9 @@
 #include "game/level/game_controller.h"
 #include "game/level/game_ui.h"
 #include "game/presentation/effect_manager.h"
+#include "game/progress/game_store.h"
+#include "game/progress/pref_info.h"
+#include "game/shell/controller.h"
 #include "game/shell/scene_manager_tarn.h"
 
 namespace game {
@@ -26,6 +29,15 @@ engine::Color32 ToColor32(engine::Color c) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
   };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// The equipped pen's number, or -1 when the effects have no pen table.
+int EquippedPen() {
+  const EffectManager* effects = EffectManager::Instance;
+  if (!effects || effects->colorDraw.empty()) return -1;
+  const GameInfoPrefab* catalogue =
+      Controller::Instance ? Controller::Instance->gameInfoPref.get() : nullptr;
+  return HasGameStore() ? PrefInfo::GetEquipped(typeButton::Pen, catalogue) : 0;
 }
 
 }  // namespace
@@ -84,6 +96,57 @@ void StrokeDrawer::FollowFinger() {
   }
 }
 
+bool StrokeDrawer::StartPoint(engine::Vec2& point) {
+  const engine::Input& input = world().input();
+  const std::vector<engine::Vec2>& path = input.pointerPath();
+  const engine::Camera* camera = engine::Camera::Main(world());
+  if (path.empty() || !camera) return FingerWorldPoint(point);
+  // A press of this frame starts where it went down, however far it went since.
+  const std::size_t at = input.GetMouseButtonDown() ? 0 : path.size() - 1;
+  pathFrame_ = world().time().frameCount;
+  pathTaken_ = at + 1;
+  point = camera->ScreenToWorld(path[at]) + engine::Vec2{offsetX, offsetY};
+  fingerEnd_ = point;
+  return true;
+}
+
+void StrokeDrawer::TakeFingerPath(std::vector<engine::Vec2>& points) {
+  const std::uint64_t frame = world().time().frameCount;
+  if (pathFrame_ != frame) {
+    pathFrame_ = frame;
+    pathTaken_ = 0;
+  }
+  const std::vector<engine::Vec2>& path = world().input().pointerPath();
+  const engine::Camera* camera = engine::Camera::Main(world());
+  if (camera) {
+    for (std::size_t i = pathTaken_; i < path.size(); ++i) {
+      points.push_back(camera->ScreenToWorld(path[i]) + engine::Vec2{offsetX, offsetY});
+    }
+    if (!points.empty()) fingerEnd_ = points.back();
+  }
+  pathTaken_ = path.size();
+}
+
+engine::Color StrokeDrawer::StrokeColorStart() const {
+  const int pen = EquippedPen();
+  const auto& colors =
+      EffectManager::Instance ? EffectManager::Instance->colorDraw : std::vector<engine::Color32>{};
+  if (pen < 0 || static_cast<std::size_t>(pen) >= colors.size()) return colorStart;
+  return engine::Color::From(colors[pen]);
+}
+
+engine::Color StrokeDrawer::StrokeColorEnd() const {
+  return EquippedPen() < 0 ? colorEnd : StrokeColorStart();
+}
+
+float StrokeDrawer::PenWidthShare() const {
+  const int pen = EquippedPen();
+  if (pen < 0) return 1;
+  const std::vector<float>& shares = EffectManager::Instance->widthDraw;
+  if (static_cast<std::size_t>(pen) >= shares.size()) return 1;
+  return shares[pen];
+}
+
 void StrokeDrawer::PlacePenAtPointer() {
   GameController* run = GameController::Instance;
   if (!run || !run->penObj) return;
@@ -115,12 +178,14 @@ bool StrokeDrawer::InputReachesPlay() {
 
 void StrokeDrawer::InitStartPoint() {
   if (passesColorToEffects() && EffectManager::Instance) {
-    EffectManager::Instance->ChangeColorDrawLevel(ToColor32(colorStart));
+    EffectManager::Instance->ChangeColorDrawLevel(ToColor32(StrokeColorStart()));
   }
   FreezeMoving::freeze = true;
 
+  engine::Vec2 start;
+  const bool hasStart = StartPoint(start);
   canDraw = true;
-  if (engine::Collider* under = ColliderUnderPointer()) {
+  if (engine::Collider* under = hasStart ? ColliderUnderPointer(start) : nullptr) {
     for (const std::string& tag : tagsCantdraw) {
       if (under->gameObject().CompareTag(tag)) {
         engine::log::Info("{}", under->gameObject().name());
@@ -145,9 +210,15 @@ void StrokeDrawer::InitStartPoint() {
   drawing = true;
 
   if (mousePointer) {
-    engine::Vec2 finger;
-    if (FingerWorldPoint(finger)) {
-      mousePointer->SetPosition({finger.x, finger.y, mousePointer->position().z});
+    if (hasStart) {
+      // The pointer starts every stroke at rest where it begins: the speed it gained being
+      // pulled after the finger would bend the stroke's start into a hook.
+      mousePointer->SetPosition({start.x, start.y, mousePointer->position().z});
+      if (auto* body = mousePointer->GetComponent<engine::Rigidbody>()) {
+        body->SetVelocity({0, 0});
+        body->SetAngularVelocity(0);
+      }
+      if (auto* joint = mousePointer->GetComponent<engine::TargetJoint>()) joint->SetTarget(start);
     }
     if (overlapHandling == overlapHandlingChoices::Follow_The_Edge) {
       if (auto* circle = mousePointer->GetComponent<engine::CircleCollider>()) {
@@ -186,8 +257,10 @@ void StrokeDrawer::StarPrefab() {
   if (pathLineRenderer) {
     pathLineRenderer->startColor = StrokeColorStart();
     pathLineRenderer->endColor = StrokeColorEnd();
-    pathLineRenderer->startWidth = widthStart;
-    pathLineRenderer->endWidth = widthEnd;
+    // The pen changes how thick the line looks, never the body: a purchase must not change a
+    // puzzle.
+    pathLineRenderer->startWidth = widthStart * PenWidthShare();
+    pathLineRenderer->endWidth = widthEnd * PenWidthShare();
     pathLineRenderer->positions = {linePoint};
   }
   newVerticies.clear();
@@ -212,14 +285,30 @@ void StrokeDrawer::StarPrefab() {
     }
   }
 
-  if (pathLineRenderer) pathLineRenderer->numCornerVertices = numConv;
+  if (pathLineRenderer) {
+    pathLineRenderer->numCornerVertices = numConv;
+    pathLineRenderer->numCapVertices = numConv;
+  }
   prevPosMouse = pointer;
   if (GameController::Instance) GameController::Instance->CalculateInk(1);
 }
 
 void StrokeDrawer::DrawVisibleLine() {
+  if (!FollowsFinger()) {
+    GrowTo(PointerPosition());
+    return;
+  }
+  std::vector<engine::Vec2> finger;
+  TakeFingerPath(finger);
+  const float z = PointerPosition().z;
+  for (const engine::Vec2 p : finger) {
+    if (CutsColliderAt(p)) mouseHit = true;
+    GrowTo({p.x, p.y, z});
+  }
+}
+
+void StrokeDrawer::GrowTo(engine::Vec3 pointer) {
   if (!clone || newVerticies_.size() <= static_cast<std::size_t>(posCount)) return;
-  const engine::Vec3 pointer = PointerPosition();
   const float d = engine::Distance(pointer.xy(), newVerticies_[posCount]);
   if (!(d > verticesDistance)) return;
   const float cameraZ = CameraZ();
@@ -285,8 +374,9 @@ void StrokeDrawer::EndDrawing() {
       }
     }
     mouseHit = false;
-    const engine::Vec2 release = PointerPosition().xy();
-    const float capRadius = (pathLineRenderer ? pathLineRenderer->startWidth : widthStart) / 2;
+    // A finger-drawn stroke is released where the finger was let go.
+    const engine::Vec2 release = FollowsFinger() ? fingerEnd_ : PointerPosition().xy();
+    const float capRadius = widthStart / 2;
 
     if (colliderType == ColliderTypeChoices::Edge_Collider) {
       newVerticies.push_back(release);
@@ -403,21 +493,25 @@ void DrawArea::OnUpdate() {
 }
 
 void DrawArea::OnPointerOver() {
-  if (drawing || !world().input().GetMouseButton() || !InputReachesPlay()) return;
+  const engine::Input& input = world().input();
+  const bool pressed = input.GetMouseButton() || input.GetMouseButtonDown();
+  if (drawing || !pressed || !InputReachesPlay()) return;
   drawing = true;
   InitStartPoint();
 }
 
 void DrawArea::OnPointerReleased() {
   engine::log::Diagnostic("Up");
-  if (drawing) EndDrawing();
+  if (!drawing) return;
+  // The release frame's path is drawn first: a flick may press, move and let go in one frame.
+  if (InputReachesPlay()) DrawVisibleLine();
+  EndDrawing();
 }
 
-engine::Collider* DrawArea::ColliderUnderPointer() const {
-  // The area itself records nothing under the pointer, so it looks at the finger's point.
-  engine::Vec2 finger;
-  if (tagsCantdraw.empty() || !FingerWorldPoint(finger)) return nullptr;
-  for (engine::Collider* c : engine::PhysicsWorld::Of(world()).OverlapPointAll(finger)) {
+engine::Collider* DrawArea::ColliderUnderPointer(engine::Vec2 at) const {
+  // The area itself records nothing under the pointer, so it looks at the stroke's start.
+  if (tagsCantdraw.empty()) return nullptr;
+  for (engine::Collider* c : engine::PhysicsWorld::Of(world()).OverlapPointAll(at)) {
     const engine::GameObject& owner = c->gameObject();
     if (&owner == &gameObject() || &owner == mousePointer.get()) continue;
     for (const std::string& tag : tagsCantdraw) {

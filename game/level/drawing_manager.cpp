@@ -1,14 +1,10 @@
 #include "game/level/drawing_manager.h"
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
 #include "game/level/game_controller.h"
 #include "game/presentation/effect_manager.h"
-#include "game/progress/game_store.h"
-#include "game/progress/pref_info.h"
-#include "game/shell/controller.h"
 
 namespace game {
 
@@ -44,13 +40,8 @@ void DrawingManager::OnUpdate() {
     return;
   }
   const engine::Input& input = world().input();
-  if (overlapHandling == overlapHandlingChoices::Cut_After_Collision) {
-    hit = PointTest(PointerPosition().xy());
-  }
-  const engine::Camera* camera = engine::Camera::Main(world());
-  mouseRay = camera ? PointTest(camera->ScreenToWorld(input.mousePosition())) : nullptr;
-
-  if (input.GetMouseButton() && (lenghLimit == 0 || lineLength < lenghLimit)) {
+  const bool pressed = input.GetMouseButton() || input.GetMouseButtonDown();
+  if (pressed && (lenghLimit == 0 || lineLength < lenghLimit)) {
     if (!drawing) InitStartPoint();
     if (drawing) Drawing();
   }
@@ -63,18 +54,11 @@ void DrawingManager::OnUpdate() {
 void DrawingManager::Drawing() {
   if (useCombinedClick && !world().input().GetKeyDown(combinedKey)) return;
   if (!canDraw) return;
-  if (hit) mouseHit = true;
   DrawVisibleLine();
 }
 
-engine::Color DrawingManager::PenColor() const {
-  const EffectManager* effects = EffectManager::Instance;
-  if (!effects || effects->colorDraw.empty()) return colorStart;
-  const GameInfoPrefab* catalogue =
-      Controller::Instance ? Controller::Instance->gameInfoPref.get() : nullptr;
-  const int pen = HasGameStore() ? PrefInfo::GetEquipped(typeButton::Pen, catalogue) : 0;
-  if (pen < 0 || static_cast<std::size_t>(pen) >= effects->colorDraw.size()) return colorStart;
-  return engine::Color::From(effects->colorDraw[pen]);
+bool DrawingManager::CutsColliderAt(engine::Vec2 at) const {
+  return overlapHandling == overlapHandlingChoices::Cut_After_Collision && PointTest(at);
 }
 
 void DrawingManager::ReleaseBody(engine::Rigidbody& body) {
