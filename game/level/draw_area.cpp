@@ -89,9 +89,10 @@ void StrokeDrawer::FollowFinger() {
   engine::Vec2 target;
   if (!mousePointer || !FingerWorldPoint(target)) return;
   engine::log::Diagnostic("Android||IOS");
-  if (auto* joint = mousePointer->GetComponent<engine::TargetJoint>()) {
-    joint->SetTarget(target);
-  } else {
+  auto* joint = mousePointer->GetComponent<engine::TargetJoint>();
+  if (joint) joint->SetTarget(target);
+  // Stopped time pulls nothing (a level waiting for its first stroke): the pointer jumps.
+  if (!joint || world().time().timeScale == 0) {
     mousePointer->SetPosition({target.x, target.y, mousePointer->position().z});
   }
 }

@@ -407,6 +407,35 @@ TEST_F(Drawing, StrokesAreRoundAndTakeTheSelectedPensColourAndLineWidth) {
   }
 }
 
+TEST_F(Drawing, AFallingStrokeLandsOnThinGroundTipsOverAnEdgeAndWeighsItsInk) {
+  // A ledge 0.05 thick from x -5 to 0, its top at y 0.
+  GameObject& ledge = world->CreateObject("Ledge");
+  ledge.SetPosition({-2.5f, -0.025f, 0});
+  ledge.AddComponent<engine::BoxCollider>().SetSize({5, 0.05f});
+  DrawArea& area = AddDrawer<DrawArea>([](DrawArea& a) {
+    a.fixedPosition = false;
+    a.isKinematic = false;
+    a.dynamicMass = true;
+  });
+  // Dropped from high up, resting well on the ledge, and hanging mostly past its edge.
+  Stroke({{-4, 4.5f}, {-3.5f, 4.5f}, {-3, 4.5f}, {-2.5f, 4.5f}});
+  Stroke({{-0.5f, 0.4f}, {0.5f, 0.4f}, {1.5f, 0.4f}, {2.5f, 0.4f}});
+  Stroke({{-4, 2}, {-3.5f, 2}});
+  driver->RunSeconds(3);
+  const auto lowest = [](GameObject& stroke) {
+    float y = 1e9f;
+    for (auto* c : stroke.GetComponents<engine::Collider>()) y = std::min(y, c->bounds().min.y);
+    return y;
+  };
+  EXPECT_GT(lowest(*Drawn(0)), -0.1f) << "a fast fall does not pass through thin ground";
+  EXPECT_LT(lowest(*Drawn(1)), -2) << "a stroke whose ink is past the edge tips off";
+  const auto* heavy = Drawn(0)->GetComponent<engine::Rigidbody>();
+  const auto* light = Drawn(2)->GetComponent<engine::Rigidbody>();
+  EXPECT_EQ(heavy->bodyType(), RigidbodyType::Dynamic);
+  EXPECT_GT(heavy->mass(), 1.5f * light->mass()) << "mass follows the ink";
+  EXPECT_FALSE(area.drawing);
+}
+
 // The free drawing component follows the finger once per physics step, so each pointer sample
 // is held for two frames (a 60 Hz frame is shorter than the 50 Hz step).
 class FreeDrawing : public Drawing {
