@@ -10,6 +10,7 @@
 #include "game/elements/contact_checks.h"
 #include "game/elements/freeze_moving.h"
 #include "game/elements/hazards.h"
+#include "game/elements/landed_inside.h"
 #include "game/elements/level_data.h"
 #include "game/elements/movers.h"
 #include "game/elements/reactions.h"
@@ -142,6 +143,7 @@ void RegisterGameComponents() {
   registry.Add<CheckUnCollision>();
   registry.Add<CheckBlockCollision>();
   registry.Add<CheckCollisionM2>();
+  registry.Add<CheckLandedInside>();
   registry.Add<CheckLoseM2>();
   registry.Add<BombController>();
   registry.Add<KnockOver>();

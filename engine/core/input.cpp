@@ -4,9 +4,29 @@
 
 namespace engine {
 
+void Input::SetPointer(Vec2 screenPosition) {
+  pointer_ = screenPosition;
+  if (held_ && (path_.empty() || !(path_.back() == screenPosition))) path_.push_back(pointer_);
+}
+
+void Input::SetButtonHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (held) {
+    pressed_ = true;
+    // The path starts where this press began, not where an earlier one of the frame went.
+    path_.assign(1, pointer_);
+  } else {
+    released_ = true;
+  }
+}
+
 void Input::BeginFrame(std::uint64_t frame) {
-  wasHeld_ = held_;
-  tapped_ = false;
+  pressed_ = false;
+  released_ = false;
+  path_.clear();
+  // A pointer still held enters the frame where it was.
+  if (held_) path_.push_back(pointer_);
   keysDown_.clear();
   if (source_) source_->Poll(frame, *this);
 }

@@ -5,6 +5,10 @@
 // A source (the window's event pump, or a scripted input track) writes the raw state each
 // frame; the world then derives what was pressed or released this frame. On the desktop the
 // mouse with its primary button held counts as the first touch.
+//
+// A frame can hold more than its end state: a quick flick may press, move and release between
+// two frames. Presses and releases are latched for the frame they happened in, and every
+// position the held pointer passed through is kept in order (`pointerPath`).
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -32,11 +37,14 @@ class Input {
  public:
   // --- read by game code
   bool GetMouseButton() const { return held_; }
-  // A press released within the same frame (a tap-to-click touchpad, a scripted tap) counts
-  // as both pressed and released this frame.
-  bool GetMouseButtonDown() const { return (held_ && !wasHeld_) || tapped_; }
-  bool GetMouseButtonUp() const { return (!held_ && wasHeld_) || tapped_; }
+  // Pressed / released during this frame; both at once for a press released within the frame.
+  bool GetMouseButtonDown() const { return pressed_; }
+  bool GetMouseButtonUp() const { return released_; }
   Vec2 mousePosition() const { return pointer_; }
+  // Where the pointer went while held this frame, oldest first: from the press point (or where
+  // a pointer already held was when the frame began) to the release point or the last
+  // position. Empty when it was not held.
+  const std::vector<Vec2>& pointerPath() const { return path_; }
   int touchCount() const { return held_ ? 1 : 0; }
   // Position of the first touch (the held pointer).
   Vec2 firstTouchPosition() const { return pointer_; }
@@ -45,11 +53,8 @@ class Input {
   bool GetKeyDown(std::string_view key) const { return keysDown_.count(std::string(key)) > 0; }
 
   // --- written by sources
-  void SetPointer(Vec2 screenPosition) { pointer_ = screenPosition; }
-  void SetButtonHeld(bool held) {
-    if (!held && held_ && !wasHeld_) tapped_ = true;
-    held_ = held;
-  }
+  void SetPointer(Vec2 screenPosition);
+  void SetButtonHeld(bool held);
   void PressKey(std::string key) { keysDown_.insert(std::move(key)); }
 
   // Where a widget named by its object path is on screen now, for sources that tap widgets
@@ -68,8 +73,9 @@ class Input {
  private:
   Vec2 pointer_;
   bool held_ = false;
-  bool wasHeld_ = false;
-  bool tapped_ = false;
+  bool pressed_ = false;
+  bool released_ = false;
+  std::vector<Vec2> path_;
   WidgetLocator locator_;
   std::set<std::string> keysDown_;
   std::unique_ptr<InputSource> source_;

@@ -55,13 +55,20 @@ std::unique_ptr<InputTrack> InputTrack::FromJson(const Json& data, const std::st
           track->frames_[start + p].pointer = points[p];
         track->frames_[start].button = true;
         track->frames_[start + points.size()].button = false;
+      } else if (key == "moves" || key == "flick") {
+        std::vector<Vec2> points;
+        FieldCodec<std::vector<Vec2>>::Load(points, value, field);
+        if (points.empty()) field.Fail("needs at least one point");
+        (key == "moves" ? track->frames_[start].moves : track->frames_[start].flick) = points;
       } else if (key == "tap") {
         std::string path;
         FieldCodec<std::string>::Load(path, value, field);
         if (path.empty()) field.Fail("a tap needs the path of a button");
         track->frames_[start].tap = path;
       } else {
-        field.Fail("unknown key of an input event (frame, pointer, button, key, drag, tap)");
+        field.Fail(
+            "unknown key of an input event (frame, pointer, button, key, drag, moves, flick, "
+            "tap)");
       }
     }
   }
@@ -77,18 +84,29 @@ void InputTrack::Poll(std::uint64_t worldFrame, Input& input) {
   const std::uint64_t frame = worldFrame - *firstFrame_;
   lastPolled_ = frame;
   auto found = frames_.find(frame);
-  if (found != frames_.end()) {
-    const FrameInput& step = found->second;
-    if (step.pointer) pointer_ = step.pointer;
-    if (step.button) input.SetButtonHeld(*step.button);
-    for (const auto& key : step.keys) input.PressKey(key);
+  const auto onScreen = [this](Vec2 p) { return mapping_ ? mapping_(p, frameSize_) : p; };
+  const FrameInput* step = found != frames_.end() ? &found->second : nullptr;
+  if (step && step->pointer) pointer_ = step->pointer;
+  // The mapping follows the run's camera, so the pointer is placed again every frame.
+  if (pointer_) input.SetPointer(onScreen(*pointer_));
+  if (!step) return;
+  if (step->button == true) input.SetButtonHeld(true);
+  for (const Vec2 p : step->moves) {
+    pointer_ = p;
+    input.SetPointer(onScreen(p));
   }
-  if (pointer_) input.SetPointer(mapping_ ? mapping_(*pointer_, frameSize_) : *pointer_);
+  if (step->button == false) input.SetButtonHeld(false);
+  if (!step->flick.empty()) {
+    input.SetPointer(onScreen(step->flick.front()));
+    input.SetButtonHeld(true);
+    for (const Vec2 p : step->flick) input.SetPointer(onScreen(p));
+    input.SetButtonHeld(false);
+    pointer_ = step->flick.back();
+  }
   // A tap finds its button on the run's own screen, so it needs no mapping.
-  if (found != frames_.end() && found->second.tap) {
-    const std::string& path = *found->second.tap;
+  if (step->tap) {
     try {
-      input.SetPointer(input.LocateWidget(path));
+      input.SetPointer(input.LocateWidget(*step->tap));
     } catch (const std::runtime_error& error) {
       throw std::runtime_error("input track, frame " + std::to_string(frame) +
                                ": cannot tap: " + error.what());
@@ -96,6 +114,7 @@ void InputTrack::Poll(std::uint64_t worldFrame, Input& input) {
     input.SetButtonHeld(true);
     input.SetButtonHeld(false);
   }
+  for (const auto& key : step->keys) input.PressKey(key);
 }
 
 }  // namespace engine
@@ -111,19 +130,42 @@ void InputRecorder::Poll(std::uint64_t worldFrame, Input& input) {
   }
   const std::uint64_t frame = worldFrame - *firstFrame_;
   Json event{{"frame", frame}};
-  const Vec2 seen = input.mousePosition();
-  const Vec2 pointer = screen == frameSize_ ? seen
-                                            : Vec2{seen.x * frameSize_.x / screen.x,
-                                                   seen.y * frameSize_.y / screen.y};
-  // The pointer only matters while pressed (and where a press begins), so idle moves are left out.
-  if ((input.GetMouseButton() || input.GetMouseButton() != lastHeld_) &&
-      !(pointer == lastPointer_)) {
-    event["pointer"] = Json::array({pointer.x, pointer.y});
-    lastPointer_ = pointer;
-  }
-  if (input.GetMouseButton() != lastHeld_) {
-    event["button"] = input.GetMouseButton();
-    lastHeld_ = input.GetMouseButton();
+  // Written in the pixels of the frame the recording began on, which the track says it was made
+  // at, even if the window was resized since.
+  const auto point = [&](Vec2 p) {
+    if (!(screen == frameSize_)) p = {p.x * frameSize_.x / screen.x, p.y * frameSize_.y / screen.y};
+    return Json::array({p.x, p.y});
+  };
+  const std::vector<Vec2>& path = input.pointerPath();
+  const bool held = input.GetMouseButton();
+  if (input.GetMouseButtonDown() && input.GetMouseButtonUp() && !held) {
+    // Pressed and let go within the frame: the whole stroke is this frame's.
+    Json flick = Json::array();
+    for (const Vec2 p : path) flick.push_back(point(p));
+    event["flick"] = std::move(flick);
+    lastPointer_ = input.mousePosition();
+  } else {
+    // The pointer only matters while pressed (and where a press begins), so idle moves are
+    // left out. A press is written where it began; what the held pointer then passed through
+    // becomes moves when that is more than the one point it ended at.
+    const bool pressed = held && !lastHeld_;
+    const Vec2 end = input.mousePosition();
+    const std::vector<Vec2> travelled(path.size() > 1 ? path.begin() + 1 : path.end(), path.end());
+    if (pressed && !path.empty() && !(path.front() == lastPointer_)) {
+      event["pointer"] = point(path.front());
+    }
+    if (travelled.size() > 1 || (pressed && !travelled.empty())) {
+      Json moves = Json::array();
+      for (const Vec2 p : travelled) moves.push_back(point(p));
+      event["moves"] = std::move(moves);
+    } else if (!pressed && (held || lastHeld_) && !(end == lastPointer_)) {
+      event["pointer"] = point(end);
+    }
+    if (held || held != lastHeld_) lastPointer_ = end;
+    if (held != lastHeld_) {
+      event["button"] = held;
+      lastHeld_ = held;
+    }
   }
   if (input.GetBackKeyDown()) event["key"] = "back";
   if (event.size() > 1) events_.push_back(std::move(event));

@@ -7,18 +7,21 @@
 //     {"frame": 12, "button": false},                          // release
 //     {"frame": 20, "drag": [[100, 500], [120, 505], [140, 512]]},
 //     {"frame": 60, "key": "back"},
+//     {"frame": 70, "flick": [[100, 500], [160, 520], [220, 560]]},
 //     {"frame": 90, "tap": "Canvas/Home/Play"}                 // a button by its object path
 //   ]}
 //
 // Frames count from 0 (the first frame run with the track). The pointer position and the
 // button stay as last set. A drag presses on its frame at the first point, moves one point a
-// frame and releases on the frame after the last point. Positions are screen pixels, origin
-// bottom-left, y up, on a frame of `size` (540 x 960 when the track does not say). A pointer
-// mapping given by the program turns them into pixels of the run's screen, every frame, so a
-// track made at one size plays at another. A tap finds its button when its frame comes
-// (Input::LocateWidget), moves the pointer to the button's centre and presses and releases there
-// in that one frame; a button that cannot be tapped then ends the run with an error naming the
-// path and the frame.
+// frame and releases on the frame after the last point. `moves` are the points the held pointer
+// passes through within one frame (after its `pointer` and a press, before a release); a flick
+// presses at its first point, passes through the rest and releases at the last, all within its
+// frame. Positions are screen pixels, origin bottom-left, y up, on a frame of `size` (540 x 960
+// when the track does not say). A pointer mapping given by the program turns them into pixels of
+// the run's screen, every frame, so a track made at one size plays at another. A tap finds its
+// button when its frame comes (Input::LocateWidget), moves the pointer to the button's centre and
+// presses and releases there in that one frame; a button that cannot be tapped then ends the run
+// with an error naming the path and the frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +43,8 @@ class InputTrack final : public InputSource {
   struct FrameInput {
     std::optional<Vec2> pointer;
     std::optional<bool> button;
+    std::vector<Vec2> moves;
+    std::vector<Vec2> flick;
     std::vector<std::string> keys;
     std::optional<std::string> tap;
   };

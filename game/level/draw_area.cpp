@@ -31,6 +31,13 @@ engine::Color32 ToColor32(engine::Color c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+// The equipped pen's number, or -1 when the effects have no pen table.
+int EquippedPen() {
+  const EffectManager* effects = EffectManager::Instance;
+  if (!effects || effects->colorDraw.empty()) return -1;
+  return HasGameStore() ? PrefInfo::GetEquipped(typeButton::Pen, Controller::Catalogue()) : 0;
+}
+
 }  // namespace
 
 // --- StrokeDrawer
@@ -59,29 +66,6 @@ void StrokeDrawer::OnStart() {
   posCount = 0;
 }
 
-std::optional<engine::Color> StrokeDrawer::EquippedInk(int* pen) {
-  const EffectManager* effects = EffectManager::Instance;
-  const int equipped =
-      HasGameStore() ? PrefInfo::GetEquipped(typeButton::Pen, Controller::Catalogue()) : 0;
-  if (pen) *pen = equipped;
-  if (!effects || equipped < 0 || static_cast<std::size_t>(equipped) >= effects->colorDraw.size()) {
-    return std::nullopt;
-  }
-  return engine::Color::From(effects->colorDraw[static_cast<std::size_t>(equipped)]);
-}
-
-engine::Color StrokeDrawer::StrokeColorStart() const {
-  int pen = 0;
-  const auto ink = EquippedInk(&pen);
-  return pen != 0 && ink ? *ink : colorStart;
-}
-
-engine::Color StrokeDrawer::StrokeColorEnd() const {
-  int pen = 0;
-  const auto ink = EquippedInk(&pen);
-  return pen != 0 && ink ? *ink : colorEnd;
-}
-
 float StrokeDrawer::CameraZ() const {
   const engine::Camera* camera = engine::Camera::Main(world());
   return camera ? camera->gameObject().position().z : 0.f;
@@ -103,11 +87,63 @@ void StrokeDrawer::FollowFinger() {
   engine::Vec2 target;
   if (!mousePointer || !FingerWorldPoint(target)) return;
   engine::log::Diagnostic("Android||IOS");
-  if (auto* joint = mousePointer->GetComponent<engine::TargetJoint>()) {
-    joint->SetTarget(target);
-  } else {
+  auto* joint = mousePointer->GetComponent<engine::TargetJoint>();
+  if (joint) joint->SetTarget(target);
+  // Stopped time pulls nothing (a level waiting for its first stroke): the pointer jumps.
+  if (!joint || world().time().timeScale == 0) {
     mousePointer->SetPosition({target.x, target.y, mousePointer->position().z});
   }
+}
+
+bool StrokeDrawer::StartPoint(engine::Vec2& point) {
+  const engine::Input& input = world().input();
+  const std::vector<engine::Vec2>& path = input.pointerPath();
+  const engine::Camera* camera = engine::Camera::Main(world());
+  if (path.empty() || !camera) return FingerWorldPoint(point);
+  // A press of this frame starts where it went down, however far it went since.
+  const std::size_t at = input.GetMouseButtonDown() ? 0 : path.size() - 1;
+  pathFrame_ = world().time().frameCount;
+  pathTaken_ = at + 1;
+  point = camera->ScreenToWorld(path[at]) + engine::Vec2{offsetX, offsetY};
+  fingerEnd_ = point;
+  return true;
+}
+
+void StrokeDrawer::TakeFingerPath(std::vector<engine::Vec2>& points) {
+  const std::uint64_t frame = world().time().frameCount;
+  if (pathFrame_ != frame) {
+    pathFrame_ = frame;
+    pathTaken_ = 0;
+  }
+  const std::vector<engine::Vec2>& path = world().input().pointerPath();
+  const engine::Camera* camera = engine::Camera::Main(world());
+  if (camera) {
+    for (std::size_t i = pathTaken_; i < path.size(); ++i) {
+      points.push_back(camera->ScreenToWorld(path[i]) + engine::Vec2{offsetX, offsetY});
+    }
+    if (!points.empty()) fingerEnd_ = points.back();
+  }
+  pathTaken_ = path.size();
+}
+
+engine::Color StrokeDrawer::StrokeColorStart() const {
+  const int pen = EquippedPen();
+  const auto& colors =
+      EffectManager::Instance ? EffectManager::Instance->colorDraw : std::vector<engine::Color32>{};
+  if (pen < 0 || static_cast<std::size_t>(pen) >= colors.size()) return colorStart;
+  return engine::Color::From(colors[pen]);
+}
+
+engine::Color StrokeDrawer::StrokeColorEnd() const {
+  return EquippedPen() < 0 ? colorEnd : StrokeColorStart();
+}
+
+float StrokeDrawer::PenWidthShare() const {
+  const int pen = EquippedPen();
+  if (pen < 0) return 1;
+  const std::vector<float>& shares = EffectManager::Instance->widthDraw;
+  if (static_cast<std::size_t>(pen) >= shares.size()) return 1;
+  return shares[pen];
 }
 
 void StrokeDrawer::PlacePenAtPointer() {
@@ -141,12 +177,14 @@ bool StrokeDrawer::InputReachesPlay() {
 
 void StrokeDrawer::InitStartPoint() {
   if (passesColorToEffects() && EffectManager::Instance) {
-    EffectManager::Instance->ChangeColorDrawLevel(ToColor32(colorStart));
+    EffectManager::Instance->ChangeColorDrawLevel(ToColor32(StrokeColorStart()));
   }
   FreezeMoving::freeze = true;
 
+  engine::Vec2 start;
+  const bool hasStart = StartPoint(start);
   canDraw = true;
-  if (engine::Collider* under = ColliderUnderPointer()) {
+  if (engine::Collider* under = hasStart ? ColliderUnderPointer(start) : nullptr) {
     for (const std::string& tag : tagsCantdraw) {
       if (under->gameObject().CompareTag(tag)) {
         engine::log::Info("{}", under->gameObject().name());
@@ -171,9 +209,15 @@ void StrokeDrawer::InitStartPoint() {
   drawing = true;
 
   if (mousePointer) {
-    engine::Vec2 finger;
-    if (FingerWorldPoint(finger)) {
-      mousePointer->SetPosition({finger.x, finger.y, mousePointer->position().z});
+    if (hasStart) {
+      // The pointer starts every stroke at rest where it begins: the speed it gained being
+      // pulled after the finger would bend the stroke's start into a hook.
+      mousePointer->SetPosition({start.x, start.y, mousePointer->position().z});
+      if (auto* body = mousePointer->GetComponent<engine::Rigidbody>()) {
+        body->SetVelocity({0, 0});
+        body->SetAngularVelocity(0);
+      }
+      if (auto* joint = mousePointer->GetComponent<engine::TargetJoint>()) joint->SetTarget(start);
     }
     if (overlapHandling == overlapHandlingChoices::Follow_The_Edge) {
       if (auto* circle = mousePointer->GetComponent<engine::CircleCollider>()) {
@@ -212,8 +256,10 @@ void StrokeDrawer::StarPrefab() {
   if (pathLineRenderer) {
     pathLineRenderer->startColor = StrokeColorStart();
     pathLineRenderer->endColor = StrokeColorEnd();
-    pathLineRenderer->startWidth = widthStart;
-    pathLineRenderer->endWidth = widthEnd;
+    // The pen changes how thick the line looks, never the body: a purchase must not change a
+    // puzzle.
+    pathLineRenderer->startWidth = widthStart * PenWidthShare();
+    pathLineRenderer->endWidth = widthEnd * PenWidthShare();
     pathLineRenderer->positions = {linePoint};
   }
   newVerticies.clear();
@@ -238,14 +284,30 @@ void StrokeDrawer::StarPrefab() {
     }
   }
 
-  if (pathLineRenderer) pathLineRenderer->numCornerVertices = numConv;
+  if (pathLineRenderer) {
+    pathLineRenderer->numCornerVertices = numConv;
+    pathLineRenderer->numCapVertices = numConv;
+  }
   prevPosMouse = pointer;
   if (GameController::Instance) GameController::Instance->CalculateInk(1);
 }
 
 void StrokeDrawer::DrawVisibleLine() {
+  if (!FollowsFinger()) {
+    GrowTo(PointerPosition());
+    return;
+  }
+  std::vector<engine::Vec2> finger;
+  TakeFingerPath(finger);
+  const float z = PointerPosition().z;
+  for (const engine::Vec2 p : finger) {
+    if (CutsColliderAt(p)) mouseHit = true;
+    GrowTo({p.x, p.y, z});
+  }
+}
+
+void StrokeDrawer::GrowTo(engine::Vec3 pointer) {
   if (!clone || newVerticies_.size() <= static_cast<std::size_t>(posCount)) return;
-  const engine::Vec3 pointer = PointerPosition();
   const float d = engine::Distance(pointer.xy(), newVerticies_[posCount]);
   if (!(d > verticesDistance)) return;
   const float cameraZ = CameraZ();
@@ -311,8 +373,9 @@ void StrokeDrawer::EndDrawing() {
       }
     }
     mouseHit = false;
-    const engine::Vec2 release = PointerPosition().xy();
-    const float capRadius = (pathLineRenderer ? pathLineRenderer->startWidth : widthStart) / 2;
+    // A finger-drawn stroke is released where the finger was let go.
+    const engine::Vec2 release = FollowsFinger() ? fingerEnd_ : PointerPosition().xy();
+    const float capRadius = widthStart / 2;
 
     if (colliderType == ColliderTypeChoices::Edge_Collider) {
       newVerticies.push_back(release);
@@ -429,21 +492,25 @@ void DrawArea::OnUpdate() {
 }
 
 void DrawArea::OnPointerOver() {
-  if (drawing || !world().input().GetMouseButton() || !InputReachesPlay()) return;
+  const engine::Input& input = world().input();
+  const bool pressed = input.GetMouseButton() || input.GetMouseButtonDown();
+  if (drawing || !pressed || !InputReachesPlay()) return;
   drawing = true;
   InitStartPoint();
 }
 
 void DrawArea::OnPointerReleased() {
   engine::log::Diagnostic("Up");
-  if (drawing) EndDrawing();
+  if (!drawing) return;
+  // The release frame's path is drawn first: a flick may press, move and let go in one frame.
+  if (InputReachesPlay()) DrawVisibleLine();
+  EndDrawing();
 }
 
-engine::Collider* DrawArea::ColliderUnderPointer() const {
-  // The area itself records nothing under the pointer, so it looks at the finger's point.
-  engine::Vec2 finger;
-  if (tagsCantdraw.empty() || !FingerWorldPoint(finger)) return nullptr;
-  for (engine::Collider* c : engine::PhysicsWorld::Of(world()).OverlapPointAll(finger)) {
+engine::Collider* DrawArea::ColliderUnderPointer(engine::Vec2 at) const {
+  // The area itself records nothing under the pointer, so it looks at the stroke's start.
+  if (tagsCantdraw.empty()) return nullptr;
+  for (engine::Collider* c : engine::PhysicsWorld::Of(world()).OverlapPointAll(at)) {
     const engine::GameObject& owner = c->gameObject();
     if (&owner == &gameObject() || &owner == mousePointer.get()) continue;
     for (const std::string& tag : tagsCantdraw) {

@@ -11,8 +11,13 @@
 //
 // Every stroke object sits at the world origin with no rotation, so its local points are world
 // x/y.
+//
+// A stroke follows the finger: every position the finger passed through in a frame is a
+// candidate point (a flick between two frames still draws its path), except with
+// Follow_The_Edge, where the solid pointer sliding along obstacles decides. Strokes are drawn
+// in the selected pen's colour (the level's colours when no pen table is configured) with
+// round joins and ends.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +96,9 @@ class StrokeDrawer : public engine::Component {
   // The pointer's world position, and the finger's (first touch) world point plus the offset.
   engine::Vec3 PointerPosition() const;
   bool FingerWorldPoint(engine::Vec2& point) const;
+  // Whether strokes follow the finger's own path (the pointer is a trigger) rather than the
+  // solid pointer's.
+  bool FollowsFinger() const { return overlapHandling != overlapHandlingChoices::Follow_The_Edge; }
 
  protected:
   template <class T>
@@ -123,15 +131,11 @@ class StrokeDrawer : public engine::Component {
 
   // Each component numbers its strokes with a counter of its own.
   virtual int& CloneCounter() = 0;
-  // The collider whose tag may refuse a stroke start, or null.
-  virtual engine::Collider* ColliderUnderPointer() const = 0;
+  // The collider at a stroke's start point whose tag may refuse the start, or null.
+  virtual engine::Collider* ColliderUnderPointer(engine::Vec2 at) const = 0;
+  // Whether a finger point stops the collider from growing further (Cut_After_Collision).
+  virtual bool CutsColliderAt(engine::Vec2) const { return false; }
   virtual bool passesColorToEffects() const { return true; }
-  // Pen 0 draws in the level's own colours; any other equipped pen colours the whole stroke.
-  virtual engine::Color StrokeColorStart() const;
-  virtual engine::Color StrokeColorEnd() const;
-  // Ink of the equipped pen (colour `pen` of the effects' colorDraw), or null when the pen has
-  // none (no effects, no store, a number past the table).
-  static std::optional<engine::Color> EquippedInk(int* pen = nullptr);
   // The finished body's tag and how it is handed to the simulation.
   virtual std::string FinishedTag() const = 0;
   virtual void ReleaseBody(engine::Rigidbody& body) = 0;
@@ -139,6 +143,18 @@ class StrokeDrawer : public engine::Component {
   void FollowFinger();
   void PlacePenAtPointer();
   float CameraZ() const;
+  // The line grows to `pointer` when it is far enough from the last line point.
+  void GrowTo(engine::Vec3 pointer);
+  // The finger's world points of this frame not yet drawn.
+  void TakeFingerPath(std::vector<engine::Vec2>& points);
+  // Where a stroke starting now begins: the press point when the press came this frame, else
+  // where the finger is. False without a finger.
+  bool StartPoint(engine::Vec2& point);
+  // The selected pen's colour, or the level's colours without a pen table.
+  engine::Color StrokeColorStart() const;
+  engine::Color StrokeColorEnd() const;
+  // The visible line's width: the level's, times the selected pen's share.
+  float PenWidthShare() const;
 
   engine::Ref<engine::GameObject> _transform;
 
@@ -147,6 +163,10 @@ class StrokeDrawer : public engine::Component {
   void NotePress();
   bool pressOnWidget_ = false;
   std::uint64_t pressNotedFrame_ = 0;
+  // How much of the frame's finger path the stroke has taken.
+  std::uint64_t pathFrame_ = 0;
+  std::size_t pathTaken_ = 0;
+  engine::Vec2 fingerEnd_;  // the last finger point the stroke took
   GrowingStrokeCollider growingCollider_;
 };
 
@@ -174,7 +194,7 @@ class DrawArea : public StrokeDrawer {
 
  protected:
   int& CloneCounter() override { return cloneNumber; }
-  engine::Collider* ColliderUnderPointer() const override;
+  engine::Collider* ColliderUnderPointer(engine::Vec2 at) const override;
   std::string FinishedTag() const override { return cloneTag; }
   void ReleaseBody(engine::Rigidbody& body) override;
 };

@@ -1,6 +1,5 @@
 #include "game/level/drawing_manager.h"
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
@@ -41,13 +40,8 @@ void DrawingManager::OnUpdate() {
     return;
   }
   const engine::Input& input = world().input();
-  if (overlapHandling == overlapHandlingChoices::Cut_After_Collision) {
-    hit = PointTest(PointerPosition().xy());
-  }
-  const engine::Camera* camera = engine::Camera::Main(world());
-  mouseRay = camera ? PointTest(camera->ScreenToWorld(input.mousePosition())) : nullptr;
-
-  if (input.GetMouseButton() && (lenghLimit == 0 || lineLength < lenghLimit)) {
+  const bool pressed = input.GetMouseButton() || input.GetMouseButtonDown();
+  if (pressed && (lenghLimit == 0 || lineLength < lenghLimit)) {
     if (!drawing) InitStartPoint();
     if (drawing) Drawing();
   }
@@ -60,12 +54,11 @@ void DrawingManager::OnUpdate() {
 void DrawingManager::Drawing() {
   if (useCombinedClick && !world().input().GetKeyDown(combinedKey)) return;
   if (!canDraw) return;
-  if (hit) mouseHit = true;
   DrawVisibleLine();
 }
 
-engine::Color DrawingManager::PenColor() const {
-  return EquippedInk().value_or(colorStart);
+bool DrawingManager::CutsColliderAt(engine::Vec2 at) const {
+  return overlapHandling == overlapHandlingChoices::Cut_After_Collision && PointTest(at);
 }
 
 void DrawingManager::ReleaseBody(engine::Rigidbody& body) {

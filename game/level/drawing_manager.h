@@ -15,9 +15,6 @@ class DrawingManager : public StrokeDrawer {
   ENGINE_COMPONENT(DrawingManager)
  public:
   static int cloneNumber;
-  // The collider under the pointer object (Cut_After_Collision) and under the screen pointer.
-  engine::Ref<engine::Collider> hit;
-  engine::Ref<engine::Collider> mouseRay;
   // Layers both point tests look at (bits of layer indices; -1 for all).
   int layerMask = -1;
   // Cap on the total length drawn by this component; 0 for none.
@@ -46,16 +43,16 @@ class DrawingManager : public StrokeDrawer {
 
  protected:
   int& CloneCounter() override { return cloneNumber; }
-  engine::Collider* ColliderUnderPointer() const override { return mouseRay.get(); }
+  engine::Collider* ColliderUnderPointer(engine::Vec2 at) const override { return PointTest(at); }
+  bool CutsColliderAt(engine::Vec2 at) const override;
   bool passesColorToEffects() const override { return false; }
-  engine::Color StrokeColorStart() const override { return PenColor(); }
-  engine::Color StrokeColorEnd() const override { return PenColor(); }
   std::string FinishedTag() const override { return "DrawBlock"; }
   void ReleaseBody(engine::Rigidbody& body) override;
 
  private:
-  engine::Color PenColor() const;
   // The first collider on `layerMask` at `point` that is not the pointer or the stroke itself.
+  // Both the start's tag check and Cut_After_Collision test the finger's own points, not the
+  // pointer that chases it, so a fast stroke is judged where the finger went.
   engine::Collider* PointTest(engine::Vec2 point) const;
 };
 

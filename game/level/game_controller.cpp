@@ -95,7 +95,9 @@ LevelMap* GameController::CurrentMap() const {
 }
 
 void GameController::BeginPlay() {
-  if (attempt == AttemptState::Starting) SetAttempt(AttemptState::Playing);
+  if (attempt != AttemptState::Starting) return;
+  SetAttempt(AttemptState::Playing);
+  if (LevelMap* map = CurrentMap()) map->BeginAttempt();
 }
 
 bool GameController::SetUp(int level, GameMode mode) {

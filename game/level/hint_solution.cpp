@@ -31,25 +31,23 @@ std::vector<HintStroke> HintStrokesOf(const engine::Json& track, const std::stri
                                       const engine::Camera& camera, const engine::Screen& screen) {
   const engine::Vec2 recorded = RecordedFrameSize(track, file);
   auto source = engine::InputTrack::FromJson(track, file);
+  const std::uint64_t last = std::min(source->lastFrame(), kMaxFrames);
   const engine::Vec2 scale{screen.width / recorded.x, screen.height / recorded.y};
   std::vector<HintStroke> strokes;
   engine::Input input;
-  bool held = false;
-  const std::uint64_t last = std::min(source->lastFrame(), kMaxFrames);
+  input.SetSource(std::move(source));
   for (std::uint64_t frame = 0; frame <= last; ++frame) {
-    source->Poll(frame, input);
-    const bool pressed = input.GetMouseButton();
-    if (!pressed) {
-      held = false;
-      continue;
-    }
-    const engine::Vec2 pixel = input.mousePosition();
-    const HintPoint point{camera.ScreenToWorld({pixel.x * scale.x, pixel.y * scale.y}),
-                          static_cast<float>(frame) / kFramesPerSecond};
-    if (!held) strokes.emplace_back();
-    held = true;
+    input.BeginFrame(frame);
+    // Every point the held pointer passed through, so a flick shows as the path it drew.
+    const std::vector<engine::Vec2>& path = input.pointerPath();
+    if (path.empty()) continue;
+    if (input.GetMouseButtonDown() || strokes.empty()) strokes.emplace_back();
     HintStroke& stroke = strokes.back();
-    if (stroke.empty() || !(stroke.back().world == point.world)) stroke.push_back(point);
+    for (const engine::Vec2 pixel : path) {
+      const HintPoint point{camera.ScreenToWorld({pixel.x * scale.x, pixel.y * scale.y}),
+                            static_cast<float>(frame) / kFramesPerSecond};
+      if (stroke.empty() || !(stroke.back().world == point.world)) stroke.push_back(point);
+    }
   }
   return strokes;
 }

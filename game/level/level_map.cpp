@@ -43,7 +43,7 @@ bool LevelMap::EndAttempt(LevelResult outcome) {
   GameController* run = GameController::Instance;
   if (run && !run->ClaimEnding(outcome)) return false;
   isFinished = true;
-  designerFreeze_.Release();
+  LiftDesignerFreeze();
   return true;
 }
 
@@ -54,6 +54,7 @@ void LevelMap::SetUp(int levelNumber) {
 }
 
 void LevelMap::SetUpFreshCopy(int levelNumber) {
+  LiftDesignerFreeze();
   Clean();
   Init();
   Attach(tempMap.get());
@@ -69,7 +70,7 @@ void LevelMap::Active() {
   gameObject().SetActive(true);
 }
 void LevelMap::Deactive() {
-  designerFreeze_.Release();
+  LiftDesignerFreeze();
   gameObject().SetActive(false);
 }
 
@@ -127,6 +128,17 @@ void LevelMap::MakeClone() {
 void LevelMap::HideLevel() {
   if (content) world().Destroy(*content);
   Deactive();
+}
+
+void LevelMap::BeginAttempt() {
+  if (waitForFirstStroke && !isFinished) {
+    waitForStroke_ = world().pauses().Push(std::string(kDesignerFreeze));
+  }
+}
+
+void LevelMap::LiftDesignerFreeze() {
+  designerFreeze_.Release();
+  waitForStroke_.Release();
 }
 
 void LevelMap::SetActive() {

@@ -28,6 +28,9 @@ class LevelMap : public engine::Component {
   bool isFinished = false;
   // The level's idea in one line, kept with the level so the catalogue and the checker can show it.
   std::string design;
+  // The level waits for the player: game time stands still from each attempt's start until
+  // the first stroke is finished (drawing goes on meanwhile).
+  bool waitForFirstStroke = false;
 
   template <class T>
   static void Describe(engine::TypeBuilder<T>& type) {
@@ -36,6 +39,7 @@ class LevelMap : public engine::Component {
         .Field("tempMap", &LevelMap::tempMap)
         .Field("next", &LevelMap::next)
         .Field("design", &LevelMap::design)
+        .Field("waitForFirstStroke", &LevelMap::waitForFirstStroke)
         .Method("Finish", static_cast<void (LevelMap::*)()>(&LevelMap::Finish))
         .Method("Lose", &LevelMap::Lose)
         .Method("Active", &LevelMap::Active)
@@ -73,7 +77,10 @@ class LevelMap : public engine::Component {
   void OnClean() { cleaning = true; }
   // Freezes the game for 0.4 s of real time (a designer freeze; a finished stroke lifts it).
   void SetActive();
-  void LiftDesignerFreeze() { designerFreeze_.Release(); }
+  // Play begins: with `waitForFirstStroke` the level's time stands still until the first
+  // finished stroke lifts the freeze.
+  void BeginAttempt();
+  void LiftDesignerFreeze();
 
   bool canPlaySfx() const { return canPlaySFX; }
   bool attached() const { return isAttached; }
@@ -98,6 +105,9 @@ class LevelMap : public engine::Component {
   int t = 0;
   bool cleaning = false;
   engine::PauseStack::Hold designerFreeze_;
+  // Held while the level waits for the first stroke; apart from the short designer freeze, so
+  // that one ending does not start the level early.
+  engine::PauseStack::Hold waitForStroke_;
 };
 
 }  // namespace game

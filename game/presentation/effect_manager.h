@@ -50,6 +50,9 @@ class EffectManager : public engine::Component {
   engine::Ref<engine::GameObject> transListUnPark;
   // Stroke colour per pen number (the shop preview and the pen read it).
   std::vector<engine::Color32> colorDraw;
+  // Line width per pen number, as a share of the level's stroke width (1 when not listed); the
+  // stroke's body keeps the level's width.
+  std::vector<float> widthDraw;
   // Idle pool entries (run time).
   std::vector<engine::Ref<FireWorkController>> listFireWork;
   std::vector<engine::Ref<engine::ParticleSystem>> listBuildingSmokes;
@@ -73,6 +76,7 @@ class EffectManager : public engine::Component {
         .Field("transListBuy", &EffectManager::transListBuy)
         .Field("transListUnPark", &EffectManager::transListUnPark)
         .Field("colorDraw", &EffectManager::colorDraw)
+        .Field("widthDraw", &EffectManager::widthDraw)
         .Field("listParticle", &EffectManager::listParticle)
         .Field("listEffectDraws", &EffectManager::listEffectDraws)
         .Field("listEffetDrawsPreview", &EffectManager::listEffetDrawsPreview)

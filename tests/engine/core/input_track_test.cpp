@@ -41,11 +41,46 @@ TEST(InputTrack, PlaysPressesDragsAndKeysOnTheirFrames) {
   EXPECT_TRUE(world.input().source()->finished());
 }
 
+TEST(InputTrack, AFlickPressesPassesAndReleasesWithinItsFrame) {
+  engine::World world;
+  world.input().SetSource(engine::InputTrack::FromJson(
+      engine::ParseJsonText(R"({"events": [{"frame": 1, "flick": [[10, 0], [20, 5], [40, 9]]},
+                                           {"frame": 3, "pointer": [0, 0], "button": true,
+                                            "moves": [[5, 0], [9, 0]]},
+                                           {"frame": 4, "button": false}]})",
+                            "t.json"),
+      "t.json"));
+  const auto path = [&] {
+    std::string text;
+    for (const engine::Vec2 p : world.input().pointerPath()) text += std::to_string(int(p.x)) + " ";
+    return text;
+  };
+  world.RunFrame(1 / 60.);
+  world.RunFrame(1 / 60.);
+  const engine::Input& input = world.input();
+  EXPECT_TRUE(input.GetMouseButtonDown() && input.GetMouseButtonUp());
+  EXPECT_FALSE(input.GetMouseButton());
+  EXPECT_EQ(path(), "10 20 40 ");
+  world.RunFrame(1 / 60.);
+  EXPECT_FALSE(input.GetMouseButtonDown() || input.GetMouseButtonUp());
+  EXPECT_EQ(path(), "");
+  world.RunFrame(1 / 60.);
+  EXPECT_EQ(path(), "0 5 9 ");
+  world.RunFrame(1 / 60.);
+  EXPECT_TRUE(input.GetMouseButtonUp());
+  EXPECT_EQ(path(), "9 ");  // a held pointer enters the frame where it was
+}
+
 TEST(InputTrack, ARecordingReplaysToTheSameInput) {
   const auto track = [] {
     return engine::InputTrack::FromJson(
         engine::ParseJsonText(R"({"events": [{"frame": 2, "drag": [[10, 20], [30, 40], [50, 60]]},
-                                             {"frame": 9, "key": "back"}]})",
+                                             {"frame": 6, "pointer": [1, 1], "button": true,
+                                              "moves": [[3, 1], [7, 2]]},
+                                             {"frame": 7, "moves": [[8, 2], [9, 3]]},
+                                             {"frame": 8, "pointer": [12, 3], "button": false},
+                                             {"frame": 9, "key": "back"},
+                                             {"frame": 10, "flick": [[60, 5], [80, 9]]}]})",
                               "t.json"),
         "t.json");
   };
@@ -56,9 +91,13 @@ TEST(InputTrack, ARecordingReplaysToTheSameInput) {
     for (int frame = 0; frame < 12; ++frame) {
       world.RunFrame(1 / 60.);
       const auto& input = world.input();
-      seen.push_back(std::to_string(input.GetMouseButton()) +
-                     std::to_string(input.GetBackKeyDown()) +
-                     (input.GetMouseButton() ? std::to_string(input.mousePosition().x) : ""));
+      std::string frameSeen =
+          std::to_string(input.GetMouseButton()) + std::to_string(input.GetMouseButtonDown()) +
+          std::to_string(input.GetMouseButtonUp()) + std::to_string(input.GetBackKeyDown());
+      for (const engine::Vec2 p : input.pointerPath()) {
+        frameSeen += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+      }
+      seen.push_back(frameSeen);
     }
     return seen;
   };

@@ -7,6 +7,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/physics/physics.h"
+#include "engine/render/line_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_input.h"
@@ -203,6 +204,35 @@ TEST_F(AttemptFlow, AFinishedStrokeLiftsOnlyADesignerFreeze) {
     Release();
     EXPECT_EQ(world->time().timeScale, c.scaleAfterRelease);
   }
+}
+
+TEST_F(AttemptFlow, ALevelThatWaitsStandsStillUntilTheFirstStrokeOfEachAttemptIsDrawn) {
+  ASSERT_TRUE(Play(2, GameMode::OpenTheBox));
+  map().waitForFirstStroke = true;
+  run().Retry();
+  ASSERT_TRUE(WaitForLevelStart());
+  const double gameTime = world->time().time;
+  RunSeconds(2);
+  EXPECT_EQ(world->time().timeScale, 0);
+  EXPECT_EQ(world->time().time, gameTime) << "the level's time stands still";
+  Hold({200, 500}, 3);
+  EXPECT_EQ(world->time().timeScale, 0) << "still waiting while the stroke is drawn";
+  Release();
+  ASSERT_EQ(Strokes(), 1);
+  const auto* line =
+      map().content->Find("Dynamic/Strokes")->GetChild(0).GetComponent<engine::LineRenderer>();
+  EXPECT_EQ(line->positionCount(), 4) << "the stroke grew while time stood still";
+  EXPECT_EQ(world->time().timeScale, 1);
+  Draw();
+  EXPECT_EQ(world->time().timeScale, 1);
+
+  // Every attempt waits again; an ending lets go of the wait.
+  map().Lose();
+  ASSERT_TRUE(driver->RunUntil([&] { return map().content->name() == "map2"; }, 300));
+  ASSERT_TRUE(WaitForLevelStart());
+  EXPECT_EQ(world->time().timeScale, 0);
+  map().Lose();
+  EXPECT_EQ(world->time().timeScale, 1);
 }
 
 TEST_F(AttemptFlow, AShortFreezeNeverUndoesAPauseBegunUnderIt) {

@@ -36,16 +36,27 @@ using game::ColliderTypeChoices;
 using game::DrawArea;
 using game::DrawingManager;
 using game::GameController;
+using game::StrokeDrawer;
 
 constexpr float kWidth = 0.2f;
 
-// The pointer state the test wants for the next frame.
+// The pointer state the test wants for the next frame, or a flick: pressed at its first point,
+// moved through the rest and released, all within the frame.
 struct FingerSource : engine::InputSource {
   Vec2 screen;
   bool held = false;
+  std::vector<Vec2> flick;
   void Poll(std::uint64_t, engine::Input& input) override {
-    input.SetPointer(screen);
-    input.SetButtonHeld(held);
+    if (flick.empty()) {
+      input.SetPointer(screen);
+      input.SetButtonHeld(held);
+      return;
+    }
+    input.SetPointer(flick.front());
+    input.SetButtonHeld(true);
+    for (Vec2 p : flick) input.SetPointer(p);
+    input.SetButtonHeld(false);
+    flick.clear();
   }
 };
 
@@ -116,6 +127,11 @@ class Drawing : public ::testing::Test {
   void Point(Vec2 p, bool held) {
     finger->screen = camera->WorldToScreen(p);
     finger->held = held;
+    driver->RunFrames(1);
+  }
+  void Flick(const std::vector<Vec2>& points) {
+    for (Vec2 p : points) finger->flick.push_back(camera->WorldToScreen(p));
+    finger->held = false;
     driver->RunFrames(1);
   }
   // Presses at the first point, moves through the rest a frame each, and releases at the last.
@@ -344,6 +360,82 @@ TEST_F(Drawing, TheAreaRefusesStrokesStartingOnCantDrawTags) {
   EXPECT_NE(Drawn(0), nullptr);
 }
 
+TEST_F(Drawing, AFlickWithinOneFrameDrawsThePathItTravelled) {
+  const std::vector<Vec2> flick{{0, 0}, {0.5f, 0.2f}, {1, 0.5f}, {1.5f, 1}};
+  for (const bool freeDrawing : {false, true}) {
+    SCOPED_TRACE(freeDrawing ? "free drawing" : "draw area");
+    StrokeDrawer* drawer = nullptr;
+    if (freeDrawing) {
+      drawer = &AddDrawer<DrawingManager>();
+    } else {
+      drawer = &AddDrawer<DrawArea>();
+    }
+    run->currentInk = 100;
+    run->strokes = 0;
+    Flick(flick);
+    ASSERT_EQ(clones->childCount(), freeDrawing ? 2 : 1);
+    GameObject* stroke = &clones->GetChild(clones->childCount() - 1);
+    const auto* line = stroke->GetComponent<engine::LineRenderer>();
+    ASSERT_EQ(line->positionCount(), 4);
+    // Point 1 is where the softer first bend puts it.
+    for (int i : {0, 2, 3}) ExpectNear(line->GetPosition(i).xy(), flick[i], "line point");
+    ASSERT_NE(stroke->GetComponent<engine::PolygonCollider>(), nullptr);
+    EXPECT_EQ(stroke->GetComponents<engine::CircleCollider>().size(), 2u);  // the round ends
+    EXPECT_EQ(run->currentInk, 96);  // the stroke and its three points
+    EXPECT_EQ(run->strokes, 1);
+    EXPECT_FALSE(drawer->drawing);
+    world->DestroyImmediate(*drawer);
+    if (auto* area = host->GetComponent<engine::BoxCollider>()) world->DestroyImmediate(*area);
+  }
+}
+
+TEST_F(Drawing, StrokesAreRoundAndTakeTheSelectedPensColourAndLineWidth) {
+  // Without a store the first pen is the one equipped.
+  effects->colorDraw = {{230, 57, 70, 255}};
+  effects->widthDraw = {1.5f};
+  AddDrawer<DrawArea>([](DrawArea& a) { a.colorStart = a.colorEnd = {0, 0, 1, 1}; });
+  Stroke({{0, 0}, {1, 0}});
+  const auto* line = Drawn(0)->GetComponent<engine::LineRenderer>();
+  EXPECT_EQ(line->startColor, engine::Color::From({230, 57, 70, 255}));
+  EXPECT_EQ(line->endColor, line->startColor);
+  EXPECT_GT(line->numCapVertices, 0);
+  EXPECT_GT(line->numCornerVertices, 0);
+  EXPECT_FLOAT_EQ(line->startWidth, 1.5f * kWidth);
+  // The body keeps the level's width: a pen never changes a puzzle.
+  for (const auto* cap : Drawn(0)->GetComponents<engine::CircleCollider>()) {
+    EXPECT_FLOAT_EQ(cap->radius(), kWidth / 2);
+  }
+}
+
+TEST_F(Drawing, AFallingStrokeLandsOnThinGroundTipsOverAnEdgeAndWeighsItsInk) {
+  // A ledge 0.05 thick from x -5 to 0, its top at y 0.
+  GameObject& ledge = world->CreateObject("Ledge");
+  ledge.SetPosition({-2.5f, -0.025f, 0});
+  ledge.AddComponent<engine::BoxCollider>().SetSize({5, 0.05f});
+  DrawArea& area = AddDrawer<DrawArea>([](DrawArea& a) {
+    a.fixedPosition = false;
+    a.isKinematic = false;
+    a.dynamicMass = true;
+  });
+  // Dropped from high up, resting well on the ledge, and hanging mostly past its edge.
+  Stroke({{-4, 4.5f}, {-3.5f, 4.5f}, {-3, 4.5f}, {-2.5f, 4.5f}});
+  Stroke({{-0.5f, 0.4f}, {0.5f, 0.4f}, {1.5f, 0.4f}, {2.5f, 0.4f}});
+  Stroke({{-4, 2}, {-3.5f, 2}});
+  driver->RunSeconds(3);
+  const auto lowest = [](GameObject& stroke) {
+    float y = 1e9f;
+    for (auto* c : stroke.GetComponents<engine::Collider>()) y = std::min(y, c->bounds().min.y);
+    return y;
+  };
+  EXPECT_GT(lowest(*Drawn(0)), -0.1f) << "a fast fall does not pass through thin ground";
+  EXPECT_LT(lowest(*Drawn(1)), -2) << "a stroke whose ink is past the edge tips off";
+  const auto* heavy = Drawn(0)->GetComponent<engine::Rigidbody>();
+  const auto* light = Drawn(2)->GetComponent<engine::Rigidbody>();
+  EXPECT_EQ(heavy->bodyType(), RigidbodyType::Dynamic);
+  EXPECT_GT(heavy->mass(), 1.5f * light->mass()) << "mass follows the ink";
+  EXPECT_FALSE(area.drawing);
+}
+
 // The free drawing component follows the finger once per physics step, so each pointer sample
 // is held for two frames (a 60 Hz frame is shorter than the 50 Hz step).
 class FreeDrawing : public Drawing {
@@ -357,6 +449,27 @@ class FreeDrawing : public Drawing {
     Hold(points.back(), false);
   }
 };
+
+TEST_F(FreeDrawing, APressHeldStillIsOneDotWhereverThePointerWasPulledBefore) {
+  // A solid pointer draws where it goes, so what it carries into a stroke shows.
+  GameObject& pointer = host->GetChild(0);
+  auto& body = pointer.AddComponent<engine::Rigidbody>();
+  body.SetGravityScale(0);
+  auto& joint = pointer.AddComponent<engine::TargetJoint>();
+  joint.SetMaxForce(1e4f);
+  joint.SetFrequency(5);
+  AddDrawer<DrawingManager>(
+      [](DrawingManager& d) { d.overlapHandling = game::overlapHandlingChoices::Follow_The_Edge; });
+  FreeStroke({{-3, -3}, {-1, -3}, {1, -3}, {3, -3}});
+  ASSERT_NE(Drawn(0), nullptr);
+  for (int frame = 0; frame < 30; ++frame) Point({-3, 3}, true);
+  Point({-3, 3}, false);
+  GameObject* dot = Drawn(1);
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->GetComponent<engine::PolygonCollider>(), nullptr);
+  EXPECT_EQ(dot->GetComponents<engine::CircleCollider>().size(), 1u);
+  ExpectNear(dot->position().xy(), {-3, 3}, "dot");
+}
 
 TEST_F(FreeDrawing, TheLengthCapCoversAllStrokesOfTheComponent) {
   DrawingManager& drawer = AddDrawer<DrawingManager>([](DrawingManager& d) { d.lenghLimit = 5; });
