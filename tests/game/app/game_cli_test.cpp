@@ -58,7 +58,7 @@ TEST(GameCommandLine, BadOptionsAndFilesExitWithStatusTwo) {
   for (const std::string arguments :
        {"--headless --mode Nowhere", "--headless --mode HitBadMan --level 0",
         "--headless --level 3", "--headless --report", "--headless --mode GreenColor",
-        "--headless --mode HitBadMan --level 9", "--headless --size big",
+        "--headless --mode HitBadMan --level 11", "--headless --size big",
         "--headless --input /no/such/track.json", "--bogus"}) {
     EXPECT_EQ(RunGame(arguments).status, 2) << arguments;
   }
