@@ -12,6 +12,7 @@
 #include "game/elements/hazards.h"
 #include "game/elements/level_data.h"
 #include "game/elements/movers.h"
+#include "game/elements/reactions.h"
 #include "game/elements/screen_edges.h"
 #include "game/elements/tutorial.h"
 #include "game/elements/water.h"
@@ -19,6 +20,7 @@
 #include "game/level/drawing_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_ui.h"
+#include "game/level/hint_ghost.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_maps.h"
 #include "game/platform_client/vexo_manager.h"
@@ -80,6 +82,7 @@ void RegisterGameComponents() {
   registry.Add<ProgressCounter>();
   registry.Add<GameController>();
   registry.Add<GameUI>();
+  registry.Add<HintGhost>();
   registry.Add<LevelManager>();
   registry.Add<HitBadManLevelMap>();
   registry.Add<CoffeeLevelMap>();
@@ -109,6 +112,8 @@ void RegisterGameComponents() {
   registry.Add<CheckCollisionM2>();
   registry.Add<CheckLoseM2>();
   registry.Add<BombController>();
+  registry.Add<KnockOver>();
+  registry.Add<BoxLid>();
   registry.Add<DangerArea>();
   registry.Add<StickManController>();
   registry.Add<DestroyPath>();

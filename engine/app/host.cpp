@@ -59,8 +59,9 @@ std::unique_ptr<Host> Host::Open(const HostOptions& options, std::string* error,
   return host;
 }
 
-void Host::Attach(World& world) {
+void Host::Attach(World& world, InputTrack::PointerMapping mapping) {
   world.screen().SetSize(options_.width, options_.height);
+  if (script_ && mapping) script_->SetPointerMapping(std::move(mapping));
   std::unique_ptr<InputSource> source;
   if (window_) {
     window_->FitScreen(world.screen());
@@ -69,7 +70,7 @@ void Host::Attach(World& world) {
     source = std::move(script_);
   }
   if (!options_.recordFile.empty()) {
-    auto recorder = std::make_unique<InputRecorder>(std::move(source));
+    auto recorder = std::make_unique<InputRecorder>(std::move(source), world.screen());
     recorder_ = recorder.get();
     source = std::move(recorder);
   }
@@ -79,9 +80,7 @@ void Host::Attach(World& world) {
 bool Host::FinishRecording() const {
   if (!recorder_) return true;
   std::ofstream out(options_.recordFile);
-  out << "// Recorded by " << options_.title << " at " << options_.width << " x " << options_.height
-      << ".\n"
-      << recorder_->ToJson().dump() << "\n";
+  out << "// Recorded by " << options_.title << ".\n" << recorder_->ToJson().dump() << "\n";
   return static_cast<bool>(out);
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "engine/core/input.h"
+#include "engine/core/input_track.h"
 
 namespace engine {
 
-class InputRecorder;
 class Renderer;
 class Window;
 class World;
@@ -44,8 +44,9 @@ class Host {
                                     bool* noDisplay = nullptr);
   ~Host();
 
-  // Sizes the world's screen and connects the input.
-  void Attach(World& world);
+  // Sizes the world's screen and connects the input; `mapping` places the input track's
+  // pointer on the run's screen (none: the track's pixels are the screen's).
+  void Attach(World& world, InputTrack::PointerMapping mapping = {});
   // Runs frames until `done` holds after a frame, the frame count is reached or the window is
   // closed. Returns the number of frames run.
   std::uint64_t Run(World& world, Renderer& renderer, const std::function<bool()>& done = {});
@@ -60,7 +61,7 @@ class Host {
   Host() = default;
   HostOptions options_;
   std::unique_ptr<Window> window_;
-  std::unique_ptr<InputSource> script_;
+  std::unique_ptr<InputTrack> script_;
   InputRecorder* recorder_ = nullptr;
 };
 

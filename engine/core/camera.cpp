@@ -4,6 +4,18 @@
 
 namespace engine {
 
+Vec2 CameraView::ScreenToWorld(Vec2 screenPixels) const {
+  const float halfWidth = orthographicSize * frameSize.x / frameSize.y;
+  return {centre.x + (screenPixels.x / frameSize.x * 2 - 1) * halfWidth,
+          centre.y + (screenPixels.y / frameSize.y * 2 - 1) * orthographicSize};
+}
+
+Vec2 CameraView::WorldToScreen(Vec2 point) const {
+  const float halfWidth = orthographicSize * frameSize.x / frameSize.y;
+  return {((point.x - centre.x) / halfWidth + 1) * 0.5f * frameSize.x,
+          ((point.y - centre.y) / orthographicSize + 1) * 0.5f * frameSize.y};
+}
+
 void Camera::Describe(TypeBuilder<Camera>& type) {
   type.Field("orthographicSize", &Camera::orthographicSize)
       .Field("backgroundColor", &Camera::backgroundColor)
@@ -29,22 +41,11 @@ float Camera::aspect() const {
   return world().screen().aspect();
 }
 
-Vec2 Camera::ScreenToWorld(Vec2 screenPixels) const {
+CameraView Camera::view() const {
   const Screen& screen = world().screen();
-  const float halfHeight = orthographicSize;
-  const float halfWidth = orthographicSize * screen.aspect();
-  const Vec2 centre = gameObject().position().xy();
-  return {centre.x + (screenPixels.x / screen.width * 2 - 1) * halfWidth,
-          centre.y + (screenPixels.y / screen.height * 2 - 1) * halfHeight};
-}
-
-Vec2 Camera::WorldToScreen(Vec2 point) const {
-  const Screen& screen = world().screen();
-  const float halfHeight = orthographicSize;
-  const float halfWidth = orthographicSize * screen.aspect();
-  const Vec2 centre = gameObject().position().xy();
-  return {((point.x - centre.x) / halfWidth + 1) * 0.5f * screen.width,
-          ((point.y - centre.y) / halfHeight + 1) * 0.5f * screen.height};
+  return {gameObject().position().xy(),
+          orthographicSize,
+          {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
 }
 
 }  // namespace engine

@@ -9,6 +9,19 @@
 
 namespace engine {
 
+// What an orthographic camera shows on a frame of a given size: the mapping between the
+// frame's pixels (origin bottom-left, y up) and world points. A camera's view is its own
+// position, size and the world's screen; other views answer "where would this point be on a
+// frame of that size".
+struct CameraView {
+  Vec2 centre;
+  float orthographicSize = 5;  // half the visible height, world units
+  Vec2 frameSize{1, 1};        // pixels
+
+  Vec2 ScreenToWorld(Vec2 screenPixels) const;
+  Vec2 WorldToScreen(Vec2 world) const;
+};
+
 class Camera : public Component {
   ENGINE_COMPONENT(Camera)
  public:
@@ -22,8 +35,9 @@ class Camera : public Component {
   static Camera* Main(const World& world);
 
   float aspect() const;
-  Vec2 ScreenToWorld(Vec2 screenPixels) const;
-  Vec2 WorldToScreen(Vec2 world) const;
+  CameraView view() const;
+  Vec2 ScreenToWorld(Vec2 screenPixels) const { return view().ScreenToWorld(screenPixels); }
+  Vec2 WorldToScreen(Vec2 world) const { return view().WorldToScreen(world); }
 };
 
 }  // namespace engine

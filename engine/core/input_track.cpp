@@ -11,6 +11,14 @@ std::unique_ptr<InputTrack> InputTrack::FromJson(const Json& data, const std::st
     top.Fail("an input track needs \"events\": an array");
   }
   auto track = std::make_unique<InputTrack>();
+  for (const auto& [key, value] : data.items()) {
+    if (key == "events") continue;
+    if (key != "size") top.At(key).Fail("unknown key of an input track (size, events)");
+    FieldCodec<Vec2>::Load(track->frameSize_, value, top.At(key));
+    if (!(track->frameSize_.x >= 1 && track->frameSize_.y >= 1)) {
+      top.At(key).Fail("a frame size is at least 1 x 1 pixels");
+    }
+  }
   const FieldContext events = top.At("events");
   for (std::size_t i = 0; i < data["events"].size(); ++i) {
     const Json& event = data["events"][i];
@@ -61,11 +69,13 @@ void InputTrack::Poll(std::uint64_t worldFrame, Input& input) {
   const std::uint64_t frame = worldFrame - *firstFrame_;
   lastPolled_ = frame;
   auto found = frames_.find(frame);
-  if (found == frames_.end()) return;
-  const FrameInput& step = found->second;
-  if (step.pointer) input.SetPointer(*step.pointer);
-  if (step.button) input.SetButtonHeld(*step.button);
-  for (const auto& key : step.keys) input.PressKey(key);
+  if (found != frames_.end()) {
+    const FrameInput& step = found->second;
+    if (step.pointer) pointer_ = step.pointer;
+    if (step.button) input.SetButtonHeld(*step.button);
+    for (const auto& key : step.keys) input.PressKey(key);
+  }
+  if (pointer_) input.SetPointer(mapping_ ? mapping_(*pointer_, frameSize_) : *pointer_);
 }
 
 }  // namespace engine
@@ -74,10 +84,17 @@ namespace engine {
 
 void InputRecorder::Poll(std::uint64_t worldFrame, Input& input) {
   if (inner_) inner_->Poll(worldFrame, input);
-  if (!firstFrame_) firstFrame_ = worldFrame;
+  const Vec2 screen{static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
+  if (!firstFrame_) {
+    firstFrame_ = worldFrame;
+    frameSize_ = screen;
+  }
   const std::uint64_t frame = worldFrame - *firstFrame_;
   Json event{{"frame", frame}};
-  const Vec2 pointer = input.mousePosition();
+  const Vec2 seen = input.mousePosition();
+  const Vec2 pointer = screen == frameSize_ ? seen
+                                            : Vec2{seen.x * frameSize_.x / screen.x,
+                                                   seen.y * frameSize_.y / screen.y};
   // The pointer only matters while pressed (and where a press begins), so idle moves are left out.
   if ((input.GetMouseButton() || input.GetMouseButton() != lastHeld_) &&
       !(pointer == lastPointer_)) {
@@ -93,7 +110,10 @@ void InputRecorder::Poll(std::uint64_t worldFrame, Input& input) {
 }
 
 Json InputRecorder::ToJson() const {
-  return Json{{"events", events_}};
+  const Vec2 size =
+      firstFrame_ ? frameSize_
+                  : Vec2{static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
+  return Json{{"size", Json::array({size.x, size.y})}, {"events", events_}};
 }
 
 }  // namespace engine

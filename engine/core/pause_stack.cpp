@@ -46,6 +46,11 @@ bool PauseStack::Holds(std::string_view reason) const {
                      [reason](const Entry& entry) { return entry.reason == reason; });
 }
 
+bool PauseStack::HoldsAnyBut(std::string_view reason) const {
+  return std::any_of(state_->holds.begin(), state_->holds.end(),
+                     [reason](const Entry& entry) { return entry.reason != reason; });
+}
+
 std::vector<std::string> PauseStack::reasons() const {
   std::vector<std::string> out;
   for (const Entry& entry : state_->holds) out.push_back(entry.reason);

@@ -46,10 +46,12 @@ class PauseStack {
 
   // Stops game time until the returned hold lets go. `reason` names it in reasons().
   [[nodiscard]] Hold Push(std::string reason);
-  void Release(Hold& hold) { hold.Release(); }
   bool paused() const;
   // Whether a hold of this reason is held now.
   bool Holds(std::string_view reason) const;
+  // Whether anything but holds of this reason stops time now (asked every frame, so it copies
+  // nothing).
+  bool HoldsAnyBut(std::string_view reason) const;
   // The reasons held now, oldest first (for diagnostics and tests).
   std::vector<std::string> reasons() const;
 

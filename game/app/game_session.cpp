@@ -19,6 +19,7 @@
 #include "engine/store/store_error.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_input.h"
+#include "game/elements/screen_edges.h"
 #include "game/game_components.h"
 #include "game/level/level_manager.h"
 #include "game/progress/game_store.h"
@@ -77,7 +78,10 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   if (!host) return false;
 
   engine::World world;
-  host->Attach(world);
+  // A track made at another frame size points at the same level positions here.
+  host->Attach(world, [&world](engine::Vec2 point, engine::Vec2 madeAt) {
+    return TrackPointOnScreen(world, point, madeAt);
+  });
   world.AddSystem<engine::PhysicsWorld>(world);
   world.AddSystem<engine::UiInput>(world);
   world.AddSystem<engine::AnimationSystem>(world);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/routine.h"
 #include "engine/core/schema.h"
 
 namespace game {
@@ -15,10 +16,13 @@ class StarObjectM4 : public engine::Component {
   std::string tagGetStar = "DrawBlock";
   // Tint of the collect effect.
   engine::Color32 color{255, 255, 255, 255};
+  // Seconds a collected star takes to leave: it swells and fades out, then hides.
+  float leaveSeconds = 0.3f;
 
   static void Describe(engine::TypeBuilder<StarObjectM4>& type) {
     type.Field("tagGetStar", &StarObjectM4::tagGetStar)
         .Field("color", &StarObjectM4::color)
+        .Field("leaveSeconds", &StarObjectM4::leaveSeconds)
         .Method("HideObject", &StarObjectM4::HideObject);
   }
 
@@ -28,6 +32,7 @@ class StarObjectM4 : public engine::Component {
   bool collected() const { return isGot; }
 
  private:
+  engine::Routine DoLeave();
   bool isGot = false;
 };
 

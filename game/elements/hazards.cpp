@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
@@ -15,6 +16,9 @@ void BombController::Describe(engine::TypeBuilder<BombController>& type) {
   type.Field("EffectExplode", &BombController::EffectExplode)
       .Field("ropeBurn", &BombController::ropeBurn)
       .Field("rigid", &BombController::rigid)
+      .Field("blastRadius", &BombController::blastRadius)
+      .Field("blastSpeed", &BombController::blastSpeed)
+      .Field("blastLift", &BombController::blastLift)
       .Method("OnExplode", &BombController::OnExplode);
 }
 
@@ -29,6 +33,30 @@ void BombController::OnExplode() {
   if (EffectExplode) EffectExplode->SetActive(true);
   if (ropeBurn) ropeBurn->SetActive(false);
   if (rigid) rigid->SetBodyType(engine::RigidbodyType::Kinematic);
+  if (!blasted_) blastPending_ = true;
+}
+
+void BombController::OnFixedUpdate() {
+  if (!blastPending_) return;
+  blastPending_ = false;
+  blasted_ = true;
+  PushNearbyBodies();
+}
+
+void BombController::PushNearbyBodies() {
+  if (!(blastRadius > 0)) return;
+  const engine::Vec2 bomb = gameObject().position().xy();
+  const engine::Vec2 centre = bomb - engine::Vec2{0, blastLift};
+  for (engine::Rigidbody* body : world().FindComponents<engine::Rigidbody>()) {
+    if (body == rigid.get() || body->bodyType() != engine::RigidbodyType::Dynamic) continue;
+    const engine::Vec2 at = body->worldCenterOfMass();
+    const float distance = engine::Distance(at, bomb);
+    if (distance >= blastRadius) continue;
+    const engine::Vec2 away = at - centre;
+    const float length = away.Length();
+    const engine::Vec2 direction = length > 1e-4f ? away / length : engine::Vec2{0, 1};
+    body->SetVelocity(body->velocity() + direction * (blastSpeed * (1 - distance / blastRadius)));
+  }
 }
 
 std::string AnimName(Anim anim) {

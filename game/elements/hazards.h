@@ -106,12 +106,27 @@ class BombController : public engine::Component {
   engine::Ref<engine::GameObject> EffectExplode;  // NOLINT: designer name
   engine::Ref<engine::GameObject> ropeBurn;
   engine::Ref<engine::Rigidbody> rigid;
+  // The blast: dynamic bodies within `blastRadius` (world units; 0: none) gain up to
+  // `blastSpeed` (units/s, at the centre, falling to 0 at the edge) away from a point
+  // `blastLift` units below the bomb, so what it throws goes up as well as out.
+  float blastRadius = 0;
+  float blastSpeed = 8;
+  float blastLift = 0.5f;
 
   static void Describe(engine::TypeBuilder<BombController>& type);
 
   // Sound, no more physical contacts, sprite hidden, stopped and held in place, the explosion
-  // shown and the fuse hidden. A second call repeats the same settings and the sound.
+  // shown and the fuse hidden. A second call repeats the same settings and the sound; the
+  // blast pushes once.
   void OnExplode();
+  // The blast goes off at the next physics step, so a body the same hit set loose (a prop
+  // knocked over by the same contact) is thrown too.
+  void OnFixedUpdate() override;
+
+ private:
+  void PushNearbyBodies();
+  bool blastPending_ = false;
+  bool blasted_ = false;
 };
 
 }  // namespace game

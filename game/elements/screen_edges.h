@@ -1,6 +1,6 @@
 #pragma once
-// The camera fit for the phone's aspect ratio and the hazard frame just outside the visible
-// area: a body that leaves the screen enters a "DangerZone" trigger.
+// The camera fit for the screen's aspect ratio and the hazard frame just outside the fitted
+// view: a body that leaves the screen enters a "DangerZone" trigger.
 
 #include "engine/core/camera.h"
 #include "engine/core/component.h"
@@ -9,13 +9,18 @@
 
 namespace game {
 
-// What the camera fit gives for an aspect ratio (width / height).
+// What the camera fit gives for an aspect ratio (width / height): the camera's half height in
+// level units and the screen canvas's width-or-height match.
 struct ScreenFit {
   float orthographicSize;
   float matchWidthOrHeight;
-  const char* label;  // for the log line
 };
 ScreenFit FitForAspect(float aspect);
+// Where a pointer position of an input track made on a frame of `madeAt` pixels belongs on this
+// run's screen: the world point it pointed at through the fitted camera of that frame, seen
+// through the main camera now. Without a main camera the position scales with the screen.
+engine::Vec2 TrackPointOnScreen(const engine::World& world, engine::Vec2 point,
+                                engine::Vec2 madeAt);
 
 class ColliderWithScreenSize : public engine::Component {
   ENGINE_COMPONENT(ColliderWithScreenSize)
@@ -25,6 +30,8 @@ class ColliderWithScreenSize : public engine::Component {
   float zPosition = 0;
   // Kept for designers; the frame does not use it.
   int layerWall = 0;
+  // The camera and canvas to fit; unset (as a level cannot reach the game scene), the main
+  // camera and every canvas at the top of the scene (the screens' and the overlay's).
   engine::Ref<engine::Camera> camer;
   engine::Ref<engine::Canvas> screenCanvas;
 
@@ -38,6 +45,7 @@ class ColliderWithScreenSize : public engine::Component {
   }
 
   void OnCreated() override { MultiScreen(); }
+  // Builds the frame around the view the fit left.
   void OnStart() override;
   // Sets the camera's size and the canvas matching from the screen's aspect ratio.
   void MultiScreen();

@@ -87,10 +87,7 @@ void GameController::SyncIngame() {
 bool GameController::PlayerMayPlay() const {
   if (attempt != AttemptState::Playing) return false;
   // A designer freeze stops the level's motion, not the player: drawing is how it ends.
-  for (const std::string& reason : world().pauses().reasons()) {
-    if (reason != kDesignerFreeze) return false;
-  }
-  return true;
+  return !world().pauses().HoldsAnyBut(kDesignerFreeze);
 }
 
 LevelMap* GameController::CurrentMap() const {

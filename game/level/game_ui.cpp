@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/camera.h"
+#include "engine/core/resources.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "game/level/game_controller.h"
+#include "game/level/level_manager.h"
 #include "game/platform_client/vexo_manager.h"
 #include "game/progress/pref_info.h"
 #include "game/services/master_control.h"
@@ -57,7 +61,9 @@ void GameUI::Describe(engine::TypeBuilder<GameUI>& type) {
       .Field("targetImg", &GameUI::targetImg)
       .Field("listStarsM4", &GameUI::listStarsM4)
       .Field("listStarsFadeM4", &GameUI::listStarsFadeM4)
+      .Field("hintGhost", &GameUI::hintGhost)
       .Method("OnClickSkip", &GameUI::OnClickSkip)
+      .Method("OnClickHint", &GameUI::OnClickHint)
       .Method("Deactive", &GameUI::Deactive);
 }
 
@@ -125,9 +131,17 @@ void GameUI::ActiveM4() {
   Active();
 }
 
-void GameUI::Active() {
+void GameUI::ShowHintCount() {
   const int hints = PrefInfo::GetHint();
   SetText(hintTxtM23, hints == 0 ? "AD" : std::to_string(hints));
+}
+
+void GameUI::Active() {
+  ShowHintCount();
+  // A hint belongs to the level it was asked in; an advertisement that never answered does not
+  // keep the counter from working in the next one.
+  if (hintGhost) hintGhost->Hide();
+  hintAdPending_ = false;
   SetText(timingTmpM3, "");
   const GameController* run = GameController::Instance;
   SetText(levelTmp, "LEVEL " + std::to_string(run ? run->currentLevel : 0));
@@ -190,6 +204,61 @@ void GameUI::SkipReward() {
   AnalyticsService::LogEvent("ADS_REWARDED_SKIP" + mode);
   AnalyticsService::LogEvent("Skip_Level_" + mode + "_" + std::to_string(run->currentLevel));
   GameController::Instance->OnSkipLevel();
+}
+
+void GameUI::OnClickHint() {
+  const GameController* run = GameController::Instance;
+  if (!run || !run->isIngame || hintAdPending_) return;
+  if (!hintGhost || hintGhost->showing()) return;
+  std::vector<HintStroke> strokes;
+  if (!LoadHint(strokes)) return;
+  const int hints = PrefInfo::GetHint();
+  if (hints > 0) {
+    PrefInfo::SetHint(hints - 1);
+    ShowHintCount();
+    hintGhost->Show(strokes);
+    return;
+  }
+  if (Controller::Instance && Controller::Instance->isTest) {
+    hintGhost->Show(strokes);
+    return;
+  }
+  if (!MasterControl::Instance) return;
+  hintAdPending_ = true;
+  engine::Ref<GameUI> self(this);
+  const int level = run->currentLevel;
+  const GameMode mode = run->currentMode;
+  auto answered = std::make_shared<bool>(false);
+  MasterControl::Instance->ShowRewardedAd([self, strokes, level, mode, answered](bool rewarded) {
+    if (*answered || !self) return;
+    *answered = true;
+    self->hintAdPending_ = false;
+    const GameController* now = GameController::Instance;
+    // The advertisement paid for this level's hint; another level (or none) gets nothing.
+    const bool sameLevel = now && now->currentLevel == level && now->currentMode == mode &&
+                           self->gameObject().activeInHierarchy();
+    if (rewarded && sameLevel && self->hintGhost) self->hintGhost->Show(strokes);
+  });
+}
+
+bool GameUI::LoadHint(std::vector<HintStroke>& strokes) {
+  const GameController* run = GameController::Instance;
+  const engine::Camera* camera = engine::Camera::Main(world());
+  const std::filesystem::path file = SolutionPathOf(
+      world().resources().PathOf(LevelManager::ResourcePath(run->currentLevel, run->currentMode)));
+  if (camera && std::filesystem::exists(file)) {
+    try {
+      strokes = HintStrokesOf(engine::ReadJsonFile(file), file.string(), *camera, world().screen());
+    } catch (const engine::LoadError& error) {
+      engine::log::Error("HINT: {}", error.what());
+      strokes.clear();
+    }
+  }
+  if (strokes.empty()) {
+    SetText(hintTxtM23, "NONE");
+    return false;
+  }
+  return true;
 }
 
 void GameUI::SetTimingText(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/level/hint_ghost.h"
 #include "game/shell/scene.h"
 
 namespace game {
@@ -45,6 +46,8 @@ class GameUI : public Scene {
   engine::Ref<engine::GameObject> targetImg;
   std::vector<engine::Ref<engine::GameObject>> listStarsM4;
   std::vector<engine::Ref<engine::GameObject>> listStarsFadeM4;
+  // Where a hint's recorded solution is replayed over the level.
+  engine::Ref<HintGhost> hintGhost;
 
   // --- run-time: the open panel's ink bar, label and star sets
   engine::Ref<engine::Image> currentInkImg;
@@ -70,6 +73,9 @@ class GameUI : public Scene {
   void ChangeTimeText(float timee);
   void OnClickSkip();
   void SkipReward();
+  // The hint counter's button: the level's recorded solution as a ghost, for one stored hint or,
+  // with none left, a rewarded advertisement. A level without a solution spends nothing.
+  void OnClickHint();
 
   // --- what the level run writes on this screen
   void SetTimingText(const std::string& text);
@@ -88,6 +94,12 @@ class GameUI : public Scene {
                     const std::vector<engine::Ref<engine::GameObject>>& stars,
                     const std::vector<engine::Ref<engine::GameObject>>& faded);
   void ShowModePanel(std::size_t index);
+  void ShowHintCount();
+  // The level's solution as ghost strokes; false (and the counter says so) when there is none.
+  bool LoadHint(std::vector<HintStroke>& strokes);
+
+  // A rewarded advertisement for a hint is showing; another tap waits for its answer.
+  bool hintAdPending_ = false;
 };
 
 }  // namespace game

@@ -21,11 +21,6 @@ engine::Routine InkLevelMap::DoLose() {
   if (GameController::Instance) GameController::Instance->RestartAfterLose();
 }
 
-void DrawLevelMap::Finish() {
-  if (!EndAttempt(LevelResult::Win)) return;
-  if (GameController::Instance) GameController::Instance->RunWinFlow();
-}
-
 void DrawLevelMap::Lose() {
   if (!EndAttempt(LevelResult::Lose)) return;
   StartRoutine(DoLose());

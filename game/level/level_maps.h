@@ -83,7 +83,6 @@ class DrawLevelMap : public LevelMap {
 
   void SetUp(int levelNumber) override { SetUpFreshCopy(levelNumber); }
   void Check() override {}
-  void Finish() override;
   void Lose() override;
 
  private:

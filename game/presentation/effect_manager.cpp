@@ -135,6 +135,17 @@ void EffectManager::HideBuildingSmoke(engine::ParticleSystem& effect) {
   ReturnTo(listBuildingSmokes, effect);
 }
 
+void EffectManager::HideBuildingSmokeWhenDone(engine::ParticleSystem& effect) {
+  StartRoutine(DoHideWhenDone(engine::Ref<engine::ParticleSystem>(&effect)));
+}
+
+engine::Routine EffectManager::DoHideWhenDone(engine::Ref<engine::ParticleSystem> effect) {
+  while (effect && effect->isAlive() && effect->gameObject().activeSelf()) {
+    co_await engine::NextFrame{};
+  }
+  if (effect) HideBuildingSmoke(*effect);
+}
+
 engine::ParticleSystem* EffectManager::DisplayFireworkbuy() {
   engine::ParticleSystem* effect = TakeFirst(listBuy);
   if (!effect) {

@@ -96,6 +96,9 @@ class EffectManager : public engine::Component {
   // without a template or when it has no particle system.
   engine::ParticleSystem* DisplayStarM4Effect(engine::GameObject& at);
   void HideBuildingSmoke(engine::ParticleSystem& effect);
+  // Returns a handed-out star effect to its pool once it has played out (or was hidden), so
+  // the caller that plays it need not outlive it.
+  void HideBuildingSmokeWhenDone(engine::ParticleSystem& effect);
   engine::ParticleSystem* DisplayFireworkbuy();
   void HideFireworkbuy(engine::ParticleSystem& effect);
   void DisplayFireworkUnpark(engine::GameObject& at);
@@ -126,6 +129,7 @@ class EffectManager : public engine::Component {
   engine::GameObject& ParentOr(const engine::Ref<engine::GameObject>& parent);
   engine::ParticleSystem* Fixed(std::size_t index, const char* what);
   FireWorkController* MakeFirework();
+  engine::Routine DoHideWhenDone(engine::Ref<engine::ParticleSystem> effect);
   engine::ParticleSystem* MakeCopy(const engine::Ref<engine::GameObject>& prefab,
                                    const engine::Ref<engine::GameObject>& parent);
 

@@ -13,6 +13,7 @@
 #include "engine/anim/anim_components.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_backend.h"
+#include "engine/core/camera.h"
 #include "engine/core/core_components.h"
 #include "engine/core/frame_driver.h"
 #include "engine/core/object_loader.h"
@@ -93,6 +94,15 @@ class GameScene : public ::testing::Test {
     return driver->RunUntil([&] { return !loading->activeSelf() && run().isIngame; }, 120);
   }
   void RunSeconds(double seconds) { driver->RunSeconds(seconds); }
+  // The game's main camera as its scene sets it (the shipped levels are laid out for it).
+  engine::Camera& AddMainCamera() {
+    engine::GameObject& view = world->CreateObject("Main Camera");
+    view.SetTag("MainCamera");
+    view.SetPosition({0, 0, -10});
+    auto& camera = view.AddComponent<engine::Camera>();
+    camera.orthographicSize = 9.6f;
+    return camera;
+  }
 
   // Silent clips under these names (441 samples are a hundredth of a second), so that asking
   // for one plays it and the recorder sees the effect.

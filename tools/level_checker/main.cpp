@@ -1,117 +1,154 @@
-// check_levels: loads every shipped level, replays its recorded solution headless and prints one
-// line per level: "<Mode>/Level <n>: win, <s> stars, <f> frames", or what went wrong. Exits 1
-// when a level is missing or broken or its solution no longer wins.
+// check_levels: proves every shipped level both ways. Its recorded solution wins (its stars are
+// printed); no input, and a single tap at each of a few fixed spots, do not win; and no level's
+// solution wins another level of its mode (a table per mode at the end). One line per level,
+//   "<Mode>/Level <n>: win, <s> stars, <f> frames; no input: lose, <f> frames; 5 single taps:
+//   none wins", its design note below it, or what went wrong; then every fault. Exits 1 when a
+//   level fails.
 //
-//   check_levels                              every level the game scene ships
-//   check_levels --compare-drawn              ...each replayed twice, with every frame drawn and
-//                                             with none, which must give the same report
+//   check_levels                              every level the game scene ships, at 540 x 960
+//   check_levels --mode CandyRush             one mode's levels
+//   check_levels --size 1080x2340 --only-solution-and-empty
+//                                             the solution and no input, on another screen size
+//   check_levels --compare-drawn              ...each solution replayed twice, with every frame
+//                                             drawn and with none, which must give the same report
+//   check_levels --known-fault "HitBadMan/Level 2: Level 1's solution wins it too"
+//                                             a fault still to be mended: reported, not failed
 //   check_levels --watch "HitBadMan/Level 1"  replay one solution in a window
-
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 
-#include "engine/core/object_loader.h"
-#include "engine/core/resources.h"
 #include "engine/log/log.h"
-#include "game/app/game_session.h"
-#include "game/level/level_manager.h"
+#include "tools/level_checker/cross_check.h"
+#include "tools/level_checker/known_faults.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using level_checker::LevelId;
 
-// How many levels each mode ships, as the game scene's level loader says.
-std::vector<int> ShippedLevels(const engine::Resources& resources) {
-  const fs::path scene = resources.PathOf("scenes/game");
-  const auto roots = engine::LoadSceneObjects(engine::ReadJsonFile(scene), scene.string());
-  for (const auto& root : roots) {
-    if (auto* loader = root->GetComponentInChildren<game::LevelManager>(true)) {
-      return loader->maxLevels;
+std::optional<game::GameMode> ModeNamed(const std::string& name) {
+  for (int m = 0; m < game::kModeCount; ++m) {
+    if (game::ModeName(static_cast<game::GameMode>(m)) == name) {
+      return static_cast<game::GameMode>(m);
     }
   }
-  throw engine::LoadError(scene.string() + ": no LevelManager in the game scene");
+  return std::nullopt;
 }
 
-fs::path SolutionOf(const engine::Resources& resources, game::GameMode mode, int level) {
-  return resources.root() / "levels" / std::string(game::ModeName(mode)) /
-         ("Level " + std::to_string(level) + ".win.json");
+std::optional<LevelId> LevelNamed(const std::string& name) {
+  static const std::regex kLevel(R"(([A-Za-z]+)/Level (\d{1,4}))");
+  std::smatch match;
+  if (!std::regex_match(name, match, kLevel)) return std::nullopt;
+  const auto mode = ModeNamed(match[1].str());
+  if (!mode) return std::nullopt;
+  return LevelId{*mode, std::stoi(match[2].str())};
 }
 
-struct Replay {
-  bool won = false;
-  std::string line;
-  game::SessionResult result;
+struct Failure {
+  std::string where;
+  std::string why;
+  bool known = false;
 };
 
-Replay ReplaySolution(const engine::Resources& resources, game::GameMode mode, int level,
-                      bool watch, bool drawEveryFrame = false) {
-  Replay replay;
-  const std::string name =
-      std::string(game::ModeName(mode)) + "/Level " + std::to_string(level) + ": ";
-  const fs::path solution = SolutionOf(resources, mode, level);
-  if (!fs::exists(solution)) {
-    replay.line = name + "no recorded solution (" + solution.string() + ")";
-    return replay;
+struct Outcome {
+  std::vector<Failure> failures;
+  std::string tables;
+};
+
+// Proves each level of the mode, then (with `crossCheck`) plays each with the others'
+// solutions; prints each level as it goes and collects the faults and the table.
+void CheckMode(const level_checker::LevelRunner& runner, engine::Resources& resources,
+               game::GameMode mode, int levels, const level_checker::ProofOptions& options,
+               bool crossCheck, Outcome& outcome) {
+  std::vector<level_checker::LevelProof> proofs;
+  for (int level = 1; level <= levels; ++level) {
+    const LevelId id{mode, level};
+    proofs.push_back(level_checker::ProveLevel(runner, resources, id, options));
+    std::printf("%s: %s\n", id.Name().c_str(), proofs.back().line.c_str());
+    try {
+      const std::string design = level_checker::DesignOf(resources, id);
+      if (!design.empty()) std::printf("    design: %s\n", design.c_str());
+    } catch (const engine::LoadError&) {
+      // The level's own line already says why it cannot be loaded.
+    }
+    std::fflush(stdout);
+    for (const std::string& why : proofs.back().faults) {
+      outcome.failures.push_back({id.Name(), why});
+    }
   }
-  // A fresh folder per level holds its store and everything written beside it (analytics).
-  const fs::path folder = fs::temp_directory_path() / ("check_levels_" + std::to_string(getpid()));
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  fs::create_directories(folder, ignored);
-  const fs::path store = folder / "progress.db";
-  game::GameOptions options;
-  options.mode = mode;
-  options.level = level;
-  options.saveFile = store.string();
-  options.host.headless = !watch;
-  options.endWithLevel = true;
-  options.host.inputFile = solution.string();
-  options.host.drawEveryFrame = drawEveryFrame;
-  options.host.title = "Inkfall: " + name.substr(0, name.size() - 2);
-  game::SessionResult result;
-  const bool ran = game::RunGameSession(options, result);
-  fs::remove_all(folder, ignored);
-  if (!ran) {
-    replay.line = name + result.error;
-    return replay;
+  if (!crossCheck) return;
+  const auto table = level_checker::CrossCheck(runner, resources, mode, proofs);
+  outcome.tables += "\n" + level_checker::FormatCrossTable(table);
+  for (const auto& fault : table.faults) {
+    outcome.failures.push_back({LevelId{mode, fault.level}.Name(), fault.why});
   }
-  replay.result = result;
-  replay.won = result.result == game::LevelResult::Win;
-  replay.line = name + game::ResultName(result.result) + ", " + std::to_string(result.stars) +
-                " stars, " + std::to_string(result.frames) + " frames";
-  if (!replay.won) replay.line += " (the recorded solution does not win)";
-  return replay;
 }
 
-// The report of a run: what a replay must repeat, to the bit, whether or not its frames were
-// drawn.
-bool SameReport(const game::SessionResult& a, const game::SessionResult& b) {
-  return a.result == b.result && a.stars == b.stars && a.ink == b.ink && a.strokes == b.strokes &&
-         a.frames == b.frames && a.levelTime == b.levelTime;
-}
-
-std::string ReportOf(const game::SessionResult& r) {
-  return std::string(game::ResultName(r.result)) + ", " + std::to_string(r.stars) + " stars, ink " +
-         std::to_string(r.ink) + ", " + std::to_string(r.strokes) + " strokes, " +
-         std::to_string(r.frames) + " frames, level time " + std::to_string(r.levelTime);
+// Prints every fault, the known ones marked, and the known ones that did not happen as faults
+// of their own; returns how many faults fail the check.
+int ReportFaults(Outcome& outcome, const std::vector<std::string>& knownFaults,
+                 const std::vector<std::string>& checkedModes, const std::string& size) {
+  level_checker::KnownFaults known(knownFaults);
+  int failing = 0;
+  for (Failure& failure : outcome.failures) {
+    failure.known = known.Excuses(failure.where, failure.why);
+    if (!failure.known) ++failing;
+  }
+  for (const std::string& fault : known.Unseen(checkedModes)) {
+    outcome.failures.push_back(
+        {"known fault \"" + fault + "\"", "it does not happen (any more): take it off the list"});
+    ++failing;
+  }
+  if (outcome.failures.empty()) return 0;
+  const int excused = static_cast<int>(outcome.failures.size()) - failing;
+  std::printf("\n%d fault(s) at %s", failing, size.c_str());
+  if (excused > 0) std::printf(", and %d known one(s) still to be mended", excused);
+  std::printf(":\n");
+  for (const Failure& failure : outcome.failures) {
+    std::printf("  %s%s: %s\n", failure.known ? "[known] " : "", failure.where.c_str(),
+                failure.why.c_str());
+  }
+  return failing;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Replays every shipped level's recorded solution and reports each level"};
+  CLI::App app{
+      "Proves every shipped level: its solution wins, stray input and other levels' solutions "
+      "do not"};
   std::string watch;
+  std::string size = "540x960";
+  std::string onlyMode;
+  bool compareDrawn = false;
+  bool onlySolutionAndEmpty = false;
+  std::vector<std::string> knownFaults;
   app.add_option("--watch", watch,
                  "Replay one level's solution in a window, e.g. \"HitBadMan/Level 1\"");
-  bool compareDrawn = false;
+  app.add_option("--size", size, "Screen size WxH to play at (the solutions scale to it)");
+  app.add_option("--mode", onlyMode, "Check only this mode's levels, e.g. CandyRush");
   app.add_flag("--compare-drawn", compareDrawn,
                "Replay each level with every frame drawn too; the reports must match");
+  app.add_flag("--only-solution-and-empty", onlySolutionAndEmpty,
+               "Play only the solution and no input: no taps, no other levels' solutions");
+  app.add_option("--known-fault", knownFaults,
+                 "A fault still to be mended, as reported: \"<Mode>/Level <n>: <why>\"");
   CLI11_PARSE(app, argc, argv);
+
+  engine::HostOptions host;
+  if (!engine::ParseFrameSize(size, host.width, host.height)) {
+    std::fprintf(stderr, "check_levels: --size wants WxH, for example 540x960 (got '%s')\n",
+                 size.c_str());
+    return 2;
+  }
+  std::optional<game::GameMode> modeFilter;
+  if (!onlyMode.empty() && !(modeFilter = ModeNamed(onlyMode))) {
+    std::fprintf(stderr, "check_levels: --mode wants a mode name, got \"%s\"\n", onlyMode.c_str());
+    return 2;
+  }
   engine::log::Init({.filePath = "", .diagnostics = false, .toStderr = true});
   engine::log::Logger().set_level(spdlog::level::err);
   try {
@@ -120,54 +157,41 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "check_levels: %s\n", error.what());
     return 1;
   }
-  const engine::Resources resources;
+  engine::Resources resources;
 
   if (!watch.empty()) {
-    static const std::regex kLevel(R"(([A-Za-z]+)/Level (\d+))");
-    std::smatch match;
-    std::optional<game::GameMode> mode;
-    if (std::regex_match(watch, match, kLevel)) {
-      for (int m = 0; m < game::kModeCount; ++m) {
-        if (game::ModeName(static_cast<game::GameMode>(m)) == match[1].str()) {
-          mode = static_cast<game::GameMode>(m);
-        }
-      }
-    }
-    if (!mode) {
+    const auto id = LevelNamed(watch);
+    if (!id) {
       std::fprintf(stderr, "check_levels: --watch wants \"<Mode>/Level <n>\", got \"%s\"\n",
                    watch.c_str());
       return 2;
     }
-    const Replay replay = ReplaySolution(resources, *mode, std::stoi(match[2].str()), true);
-    std::printf("%s\n", replay.line.c_str());
-    return replay.won ? 0 : 1;
+    const level_checker::LevelRunner runner(host, true);
+    const auto proof = level_checker::ReplaySolution(runner, resources, *id);
+    std::printf("%s: %s\n", id->Name().c_str(), proof.line.c_str());
+    return proof.passed ? 0 : 1;
   }
 
   std::vector<int> shipped;
   try {
-    shipped = ShippedLevels(resources);
+    shipped = level_checker::ShippedLevels(resources);
   } catch (const engine::LoadError& error) {
     std::fprintf(stderr, "check_levels: %s\n", error.what());
     return 1;
   }
-  int failures = 0;
+  const level_checker::LevelRunner runner(host, false);
+  const level_checker::ProofOptions options{.taps = !onlySolutionAndEmpty,
+                                            .compareDrawn = compareDrawn};
+  Outcome outcome;
+  std::vector<std::string> checkedModes;
   for (int m = 0; m < game::kModeCount && m < static_cast<int>(shipped.size()); ++m) {
-    for (int level = 1; level <= shipped[m]; ++level) {
-      const auto mode = static_cast<game::GameMode>(m);
-      Replay replay = ReplaySolution(resources, mode, level, false);
-      if (compareDrawn && replay.won) {
-        const Replay drawn = ReplaySolution(resources, mode, level, false, true);
-        if (!SameReport(drawn.result, replay.result)) {
-          replay.won = false;
-          replay.line += " (with every frame drawn: " + ReportOf(drawn.result) +
-                         ", without: " + ReportOf(replay.result) + ")";
-        }
-      }
-      std::printf("%s\n", replay.line.c_str());
-      std::fflush(stdout);
-      if (!replay.won) ++failures;
-    }
+    const auto mode = static_cast<game::GameMode>(m);
+    if ((modeFilter && mode != *modeFilter) || shipped[m] == 0) continue;
+    checkedModes.emplace_back(game::ModeName(mode));
+    CheckMode(runner, resources, mode, shipped[m], options, !onlySolutionAndEmpty, outcome);
   }
-  if (failures > 0) std::printf("%d level(s) failed\n", failures);
-  return failures > 0 ? 1 : 0;
+  if (!outcome.tables.empty()) {
+    std::printf("%s%s\n", outcome.tables.c_str(), level_checker::kCrossTableLegend);
+  }
+  return ReportFaults(outcome, knownFaults, checkedModes, size) > 0 ? 1 : 0;
 }

@@ -62,25 +62,64 @@ TEST(InputTrack, ARecordingReplaysToTheSameInput) {
     }
     return seen;
   };
-  auto recorder = std::make_unique<engine::InputRecorder>(track());
-  engine::InputRecorder* recorded = recorder.get();
   engine::World world;
+  world.screen().SetSize(1080, 2340);
+  auto recorder = std::make_unique<engine::InputRecorder>(track(), world.screen());
+  engine::InputRecorder* recorded = recorder.get();
   world.input().SetSource(std::move(recorder));
   for (int frame = 0; frame < 12; ++frame) world.RunFrame(1 / 60.);
   const engine::Json data = recorded->ToJson();
   EXPECT_EQ(play(engine::InputTrack::FromJson(data, "recorded")), play(track())) << data.dump();
+  EXPECT_EQ(data["size"], engine::Json::array({1080, 2340})) << "the frame it was made at";
 }
 
-TEST(InputTrack, ABrokenTrackNamesTheEvent) {
-  try {
-    engine::InputTrack::FromJson(
-        engine::ParseJsonText(R"({"events": [{"frame": 0}, {"frame": 2, "jump": 1}]})", "t.json"),
-        "t.json");
-    FAIL();
-  } catch (const engine::LoadError& error) {
-    EXPECT_NE(std::string(error.what()).find("t.json: /events/1/jump: unknown key"),
-              std::string::npos)
-        << error.what();
+TEST(InputTrack, PointerGoesThroughTheProgramsMappingEveryFrame) {
+  auto track = engine::InputTrack::FromJson(
+      engine::ParseJsonText(
+          R"({"size": [1080, 1920], "events": [{"frame": 0, "drag": [[100, 200], [300, 400]]}]})",
+          "t.json"),
+      "t.json");
+  EXPECT_EQ(track->frameSize(), (engine::Vec2{1080, 1920}));
+  float scale = 0.5f;
+  engine::Vec2 madeAtSeen;
+  track->SetPointerMapping([&](engine::Vec2 point, engine::Vec2 madeAt) {
+    madeAtSeen = madeAt;
+    return point * scale;
+  });
+  engine::World world;
+  world.input().SetSource(std::move(track));
+  std::vector<float> xs;
+  for (int frame = 0; frame < 4; ++frame) {
+    if (frame == 3) scale = 2;  // the view changed while no event moved the pointer
+    world.RunFrame(1 / 60.);
+    xs.push_back(world.input().mousePosition().x);
+  }
+  EXPECT_EQ(xs, (std::vector<float>{50, 150, 150, 600}));
+  EXPECT_EQ(madeAtSeen, (engine::Vec2{1080, 1920}));
+
+  const auto early =
+      engine::InputTrack::FromJson(engine::ParseJsonText(R"({"events": []})", "e"), "e");
+  EXPECT_EQ(early->frameSize(), (engine::Vec2{540, 960})) << "tracks that do not say";
+}
+
+TEST(InputTrack, ABrokenTrackNamesThePlaceAtFault) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case c :
+       {Case{R"({"events": [{"frame": 0}, {"frame": 2, "jump": 1}]})",
+             "t.json: /events/1/jump: unknown key"},
+        {R"({"size": [0, 960], "events": []})", "t.json: /size: a frame size is at least"},
+        {R"({"size": "540x960", "events": []})", "t.json: /size: "},
+        {R"({"sise": [540, 960], "events": []})",
+         "t.json: /sise: unknown key of an input track"}}) {
+    try {
+      engine::InputTrack::FromJson(engine::ParseJsonText(c.text, "t.json"), "t.json");
+      ADD_FAILURE() << c.text;
+    } catch (const engine::LoadError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
   }
 }
 

@@ -21,6 +21,8 @@ TEST(PauseStack, TimeRunsOnlyWhileNothingHoldsIt) {
   EXPECT_EQ(world.time().timeScale, 0.f);
   EXPECT_TRUE(pauses.Holds("pause dialog"));
   EXPECT_FALSE(pauses.Holds("win freeze"));
+  EXPECT_TRUE(pauses.HoldsAnyBut("win freeze"));
+  EXPECT_FALSE(pauses.HoldsAnyBut("pause dialog"));
 
   freeze.Release();  // twice: nothing more
   dialog.Release();

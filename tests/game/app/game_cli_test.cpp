@@ -1,6 +1,8 @@
 // The game executable as a person or a tool runs it: options, exit codes, the report line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -52,6 +54,54 @@ TEST(GameCommandLine, FramesBoundARunThatDoesNotEnd) {
   const auto report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["result"], "none");
   EXPECT_EQ(report["frames"], 31) << "the start-up frame and the thirty asked for";
+}
+
+TEST(GameCommandLine, APressOnTheHintCounterIsNeverAStroke) {
+  const std::string track = (std::filesystem::temp_directory_path() /
+                             ("inkfall_hint_" + std::to_string(getpid()) + ".json"))
+                                .string();
+  {
+    // The counter's button at the top right of a 540 x 960 screen, tapped once play is on.
+    std::FILE* file = std::fopen(track.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(R"({"events": [{"frame": 50, "pointer": [495, 875], "button": true},
+                              {"frame": 53, "button": false}]})",
+               file);
+    std::fclose(file);
+  }
+  const std::string level = "--headless --mode HitBadMan --level 1 --frames 110 --report";
+  const auto untouched = nlohmann::json::parse(RunGame(level).out);
+  const auto tapped = nlohmann::json::parse(RunGame(level + " --input '" + track + "'").out);
+  std::filesystem::remove(track);
+  EXPECT_EQ(tapped["strokes"], 0);
+  EXPECT_EQ(tapped["ink"], untouched["ink"]) << "no ink spent on the press";
+  EXPECT_EQ(tapped["result"], "none");
+}
+
+// A solution recorded on a tall phone replays on a small phone and on a landscape screen: the
+// track says the size it was made at and its strokes land on the same level positions.
+TEST(GameCommandLine, ASolutionRecordedAtOneSizeWinsAtOthers) {
+  const std::string recording = (std::filesystem::temp_directory_path() /
+                                 ("inkfall_cli_" + std::to_string(getpid()) + "_recorded.json"))
+                                    .string();
+  const auto play = [](const std::string& size, const std::string& track,
+                       const std::string& extra = "") {
+    const Outcome run = RunGame("--headless --mode HitBadMan --level 1 --report --size " + size +
+                                " --input " + track + extra);
+    EXPECT_EQ(run.status, 0) << size;
+    return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json{};
+  };
+  const auto original = play("1080x2340", Track("HitBadMan", "win"), " --record " + recording);
+  ASSERT_EQ(original["result"], "win");
+  std::ifstream file(recording);
+  const auto recorded = nlohmann::json::parse(file, nullptr, true, true);
+  EXPECT_EQ(recorded["size"], nlohmann::json::array({1080, 2340}));
+  for (const std::string size : {"540x960", "1920x1080"}) {
+    const auto replay = play(size, "'" + recording + "'");
+    EXPECT_EQ(replay["result"], "win") << size;
+    EXPECT_EQ(replay["ink"], original["ink"]) << size << ": the same stroke";
+  }
+  std::filesystem::remove(recording);
 }
 
 TEST(GameCommandLine, BadOptionsAndFilesExitWithStatusTwo) {

@@ -1,15 +1,14 @@
 #pragma once
 // Runs the game executable as a person or a tool would and collects what it prints.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/run_command.h"
 
 namespace game_cli_test {
 
@@ -43,13 +42,8 @@ inline Outcome RunGame(const std::string& arguments, const std::string& environm
   const std::string save = !givenSave.empty() ? givenSave : (folder / "progress.db").string();
   const std::string command = environment + " '" + INKFALL_GAME + "' --save '" + save + "' " +
                               arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) outcome.out += buffer.data();
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const test_support::CommandOutcome ran = test_support::RunCommand(command);
+  Outcome outcome{ran.status, ran.out, {}};
   if (givenSave.empty()) {
     outcome.written = FilesIn(folder);
     std::filesystem::remove_all(folder);

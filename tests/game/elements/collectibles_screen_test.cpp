@@ -70,11 +70,13 @@ TEST(ScreenFit, CameraSizeAndCanvasMatchPerAspectRatio) {
   struct Case {
     float width;
     float height;
-    float size;
+    float tableSize;  // the table's size; the levels are drawn 9.6 / 5 times larger
     float match;
   };
   for (const Case c : {Case{9, 16, 5, 1},
                        {3, 4, 5, 1},
+                       {1440, 1440, 5, 1},
+                       {1920, 1080, 5, 1},
                        {9, 18, 5.6f, 0},
                        {9, 19, 5.95f, 0},
                        {9, 19.5f, 6, 0},
@@ -84,66 +86,126 @@ TEST(ScreenFit, CameraSizeAndCanvasMatchPerAspectRatio) {
                        {1080, 2340, 6, 0}}) {
     SCOPED_TRACE(testing::Message() << c.width << ":" << c.height);
     const game::ScreenFit fit = game::FitForAspect(c.width / c.height);
-    EXPECT_FLOAT_EQ(fit.orthographicSize, c.size);
+    EXPECT_FLOAT_EQ(fit.orthographicSize, c.tableSize * 9.6f / 5);
     EXPECT_FLOAT_EQ(fit.matchWidthOrHeight, c.match);
   }
 }
 
-class ScreenEdges : public ElementScene {};
+class ScreenEdges : public ElementScene {
+ protected:
+  engine::Camera& MakeMainCamera() {
+    engine::GameObject& cameraObject = world->CreateObject("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.SetPosition({1, 2, -10});
+    return cameraObject.AddComponent<engine::Camera>();
+  }
+};
 
-TEST_F(ScreenEdges, FitTheCameraWhenMadeAndFrameTheViewWithDangerZones) {
-  world->screen().SetSize(1080, 2340);  // 9:19.5
-  engine::GameObject& cameraObject = world->CreateObject("Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.SetPosition({1, 2, -10});
-  auto& camera = cameraObject.AddComponent<engine::Camera>();
-  engine::GameObject& canvasObject = world->CreateObject("Canvas");
-  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-  canvas.matchWidthOrHeight = 1;
+// A level's frame names no camera or canvas (it cannot reach the game scene's): it fits the main
+// camera and the canvases at the top of the scene, then frames the fitted view.
+TEST_F(ScreenEdges, FitTheMainCameraAtEverySizeAndFrameTheFittedViewWithDangerZones) {
+  engine::Camera& camera = MakeMainCamera();
+  auto& canvas = world->Find("Canvas")->AddComponent<engine::Canvas>();
+  auto& overlay = world->CreateObject("Overlay").AddComponent<engine::Canvas>();
+  auto& nested = world->CreateObject("Panel", &overlay.gameObject()).AddComponent<engine::Canvas>();
+  struct Case {
+    int width;
+    int height;
+    float size;
+    float match;
+  };
+  for (const Case c : {Case{540, 960, 9.6f, 1},
+                       {1080, 1920, 9.6f, 1},
+                       {1080, 2340, 11.52f, 0},
+                       {1440, 1440, 9.6f, 1},
+                       {1920, 1080, 9.6f, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    world->screen().SetSize(c.width, c.height);
+    camera.orthographicSize = 3;
+    canvas.matchWidthOrHeight = overlay.matchWidthOrHeight = nested.matchWidthOrHeight = 0.5f;
+    engine::GameObject& frameObject = world->CreateObject("Frame");
+    auto& frame = frameObject.AddComponent<game::ColliderWithScreenSize>();
+    EXPECT_FLOAT_EQ(camera.orthographicSize, c.size);
+    EXPECT_FLOAT_EQ(canvas.matchWidthOrHeight, c.match);
+    EXPECT_FLOAT_EQ(overlay.matchWidthOrHeight, c.match);
+    EXPECT_FLOAT_EQ(nested.matchWidthOrHeight, 0.5f) << "a canvas inside another is its own";
+    driver->RunFrames(1);
 
+    const float halfHeight = c.size;
+    const float halfWidth = c.size * c.width / c.height;
+    EXPECT_NEAR(frame.halfScreenSize().x, halfWidth, 1e-4);
+    EXPECT_NEAR(frame.halfScreenSize().y, halfHeight, 1e-4);
+    struct Edge {
+      const char* name;
+      engine::Vec2 position;
+      engine::Vec2 scale;
+    };
+    for (const Edge e : {Edge{"RightCollider", {1 + halfWidth + 2, 2}, {4, 2 * halfHeight}},
+                         {"LeftCollider", {1 - halfWidth - 2, 2}, {4, 2 * halfHeight}},
+                         {"TopCollider", {1, 2 + halfHeight + 2}, {4 * halfWidth, 4}},
+                         {"BottomCollider", {1, 2 - halfHeight - 2}, {4 * halfWidth, 4}}}) {
+      SCOPED_TRACE(e.name);
+      engine::GameObject* edge = frameObject.FindChild(e.name);
+      ASSERT_NE(edge, nullptr);
+      EXPECT_EQ(edge->tag(), "DangerZone");
+      EXPECT_EQ(edge->layer(), engine::Layers::NameToLayer("DangerZone"));
+      EXPECT_NEAR(edge->position().x, e.position.x, 1e-4);
+      EXPECT_NEAR(edge->position().y, e.position.y, 1e-4);
+      EXPECT_NEAR(edge->localScale().x, e.scale.x, 1e-4);
+      EXPECT_NEAR(edge->localScale().y, e.scale.y, 1e-4);
+      auto* box = edge->GetComponent<engine::BoxCollider>();
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(box->isTrigger());
+    }
+
+    // Inside the view nothing is touched; a body leaving it to the right enters the frame.
+    engine::GameObject& ball = MakeBall("Block", {1 + halfWidth - 0.5f, 2});
+    int loses = 0;
+    ball.AddComponent<game::CheckLoseM2>().onLose.AddListener([&] { ++loses; });
+    driver->RunFrames(2);
+    EXPECT_EQ(loses, 0);
+    Put(ball, {1 + halfWidth + 0.5f, 2});
+    driver->RunFrames(2);
+    EXPECT_EQ(loses, 1);
+    world->DestroyImmediate(ball);
+    world->DestroyImmediate(frameObject);
+  }
+}
+
+TEST_F(ScreenEdges, TheFrameFitsTheCameraAndCanvasItNames) {
+  engine::Camera& main = MakeMainCamera();
+  world->screen().SetSize(1080, 2160);  // 9:18
+  auto& other = world->CreateObject("Other").AddComponent<engine::Camera>();
+  auto& canvas = world->CreateObject("Panel").AddComponent<engine::Canvas>();
   engine::GameObject& frameObject = world->CreateObject("Frame");
   frameObject.SetActive(false);
   auto& frame = frameObject.AddComponent<game::ColliderWithScreenSize>();
-  frame.camer = &camera;
+  frame.camer = &other;
   frame.screenCanvas = &canvas;
   frameObject.SetActive(true);
-  EXPECT_FLOAT_EQ(camera.orthographicSize, 6);
+  EXPECT_FLOAT_EQ(other.orthographicSize, 5.6f * 9.6f / 5);
   EXPECT_FLOAT_EQ(canvas.matchWidthOrHeight, 0);
-  driver->RunFrames(1);
+  EXPECT_FLOAT_EQ(main.orthographicSize, 5) << "left as it was";
+}
 
-  const float halfHeight = 6;
-  const float halfWidth = 6 * 1080.f / 2340.f;
-  EXPECT_NEAR(frame.halfScreenSize().x, halfWidth, 1e-4);
-  EXPECT_NEAR(frame.halfScreenSize().y, halfHeight, 1e-4);
-  struct Edge {
-    const char* name;
-    engine::Vec2 position;
-    engine::Vec2 scale;
-  };
-  for (const Edge e : {Edge{"RightCollider", {1 + halfWidth + 2, 2}, {4, 2 * halfHeight}},
-                       {"LeftCollider", {1 - halfWidth - 2, 2}, {4, 2 * halfHeight}},
-                       {"TopCollider", {1, 2 + halfHeight + 2}, {4 * halfWidth, 4}},
-                       {"BottomCollider", {1, 2 - halfHeight - 2}, {4 * halfWidth, 4}}}) {
-    SCOPED_TRACE(e.name);
-    engine::GameObject* edge = frameObject.FindChild(e.name);
-    ASSERT_NE(edge, nullptr);
-    EXPECT_EQ(edge->tag(), "DangerZone");
-    EXPECT_EQ(edge->layer(), engine::Layers::NameToLayer("DangerZone"));
-    EXPECT_NEAR(edge->position().x, e.position.x, 1e-4);
-    EXPECT_NEAR(edge->position().y, e.position.y, 1e-4);
-    EXPECT_NEAR(edge->localScale().x, e.scale.x, 1e-4);
-    EXPECT_NEAR(edge->localScale().y, e.scale.y, 1e-4);
-    auto* box = edge->GetComponent<engine::BoxCollider>();
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isTrigger());
+// A track made at 540 x 960 points at the same level positions on any screen.
+TEST_F(ScreenEdges, ATrackPointLandsOnTheSameWorldPointAtEverySize) {
+  engine::Camera& camera = MakeMainCamera();
+  const engine::Vec2 madeAt{540, 960};
+  const engine::Vec2 recorded{155, 552};
+  const engine::CameraView recording{{1, 2}, 9.6f, madeAt};
+  const engine::Vec2 target = recording.ScreenToWorld(recorded);
+  for (const auto& [width, height] :
+       {std::pair{540, 960}, {1080, 1920}, {1080, 2340}, {1440, 1440}, {1920, 1080}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    world->screen().SetSize(width, height);
+    camera.orthographicSize =
+        game::FitForAspect(static_cast<float>(width) / height).orthographicSize;
+    const engine::Vec2 onScreen = game::TrackPointOnScreen(*world, recorded, madeAt);
+    const engine::Vec2 seen = camera.ScreenToWorld(onScreen);
+    EXPECT_NEAR(seen.x, target.x, 1e-4);
+    EXPECT_NEAR(seen.y, target.y, 1e-4);
   }
-
-  // A body leaving the screen to the right enters the hazard frame, and a losing check hears it.
-  engine::GameObject& ball = MakeBall("Block", {1 + halfWidth + 0.5f, 2});
-  int loses = 0;
-  ball.AddComponent<game::CheckLoseM2>().onLose.AddListener([&] { ++loses; });
-  driver->RunFrames(2);
-  EXPECT_EQ(loses, 1);
 }
 
 class Tutorial : public ElementScene {

@@ -312,7 +312,7 @@ TEST_F(WaterLevel, EnoughDropsWinOtherwiseTheMapLoses) {
   }
 }
 
-// CandyRush level 4 as it ships, poured down a slide where its recorded solution draws one:
+// CandyRush level 3 as it ships, poured down a slide where its recorded solution lays one:
 // every drop of the full tap ends inside the cup the player sees, and the pot fills.
 class ShippedPot : public ElementScene {
  protected:
@@ -324,7 +324,7 @@ class ShippedPot : public ElementScene {
 };
 
 TEST_F(ShippedPot, AFullTapEndsInsideTheDrawnCupAndFillsThePot) {
-  ASSERT_TRUE(Play(4, GameMode::CandyRush)) << game::LevelManager::Instance->lastError();
+  ASSERT_TRUE(Play(3, GameMode::CandyRush)) << game::LevelManager::Instance->lastError();
   engine::GameObject* cup = map().content->Find("Static/Pot");
   engine::GameObject* tapObject = map().content->Find("Static/Tap");
   ASSERT_NE(cup, nullptr);
@@ -332,9 +332,10 @@ TEST_F(ShippedPot, AFullTapEndsInsideTheDrawnCupAndFillsThePot) {
   auto& pot = *cup->GetComponent<game::CheckTriggerWater>();
   auto& tap = *tapObject->GetComponent<game::PlayFillPotController>();
 
-  // The slide the level's recorded solution draws, from under the tap down to the cup's rim.
-  const engine::Vec2 slideTop{-4.3f, 3.4f};
-  const engine::Vec2 slideEnd{2.0f, -1.8f};
+  // Along the line where the level's recorded slide comes to rest (on the peg under the tap,
+  // over the pot's rim), reaching further up so no drop bounces off behind it.
+  const engine::Vec2 slideTop{-4.6f, 2.5f};
+  const engine::Vec2 slideEnd{1.9f, 0.4f};
   engine::GameObject& slide = world->CreateObject("Slide");
   slide.SetPosition({(slideTop.x + slideEnd.x) / 2, (slideTop.y + slideEnd.y) / 2, 0});
   const engine::Vec2 along{slideEnd.x - slideTop.x, slideEnd.y - slideTop.y};
