@@ -1,4 +1,5 @@
-// The level checker as CI runs it, over small sets of levels built from HitBadMan's first level:
+// The level checker as CI runs it, over small sets of HitBadMan levels built from a bridge level
+// (data/Bridge Level.json: a ball rolls off a ledge and a drawn bridge carries it to the bad man):
 // it names each way a level fails and exits non-zero, and it holds designers to its list of
 // known faults.
 #include <gtest/gtest.h>
@@ -18,10 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kAssets = fs::path(PROJECT_SOURCE_DIR) / "assets";
-const fs::path kFirstLevel = kAssets / "levels/HitBadMan/Level 1";
+const fs::path kFirstLevel =
+    fs::path(PROJECT_SOURCE_DIR) / "tests/tools/level_checker/data/Bridge Level";
 
 struct FixtureLevel {
-  // Changes HitBadMan level 1 into this level.
+  // Changes the bridge level into this level.
   std::function<void(nlohmann::json&)> change;
   // The track given as this level's solution.
   std::string solution = "win";
