@@ -23,3 +23,11 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 
 # Command lines of the tools (the sandbox).
 find_package(CLI11 CONFIG REQUIRED)
+
+# Device facilities: HTTP (libcurl), the in-app web view (WebKitGTK 4.1 on GTK 3) and device
+# notifications (libnotify on the session bus); cpp-httplib serves pages in the tests and is the local platform emulator.
+find_package(CURL REQUIRED)
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -23,7 +23,13 @@
 #include "game/level/hint_ghost.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_maps.h"
+#include "game/platform_client/database_controller.h"
+#include "game/platform_client/notification_popups.h"
+#include "game/platform_client/platform_panels.h"
+#include "game/platform_client/platform_widgets.h"
 #include "game/platform_client/vexo_manager.h"
+#include "game/platform_client/vexo_notification_service.h"
+#include "game/platform_client/web_view_manager.h"
 #include "game/presentation/effect_manager.h"
 #include "game/presentation/effects/effect_components.h"
 #include "game/presentation/sound_manager.h"
@@ -38,6 +44,7 @@
 #include "game/shared/game_info_prefab.h"
 #include "game/shell/controller.h"
 #include "game/shell/dialogs.h"
+#include "game/shell/game_loader.h"
 #include "game/shell/home_controller.h"
 #include "game/shell/level_controller.h"
 #include "game/shell/max_level_panel.h"
@@ -92,6 +99,25 @@ void RegisterGameComponents() {
   registry.Add<MasterControl>();
   registry.Add<HouseAdOverlay>();
   registry.Add<VexoManager>();
+  registry.Add<DatabaseController>();
+  registry.Add<WebViewManager>();
+  registry.Add<VexoNotificationService>();
+  registry.Add<CheckConnectionPanel>();
+  registry.Add<LoadingPanel>();
+  registry.Add<WelcomePanel>();
+  registry.Add<BlurBackGround>();
+  registry.Add<StatusText>();
+  registry.Add<NotificationPopup>();
+  registry.Add<PointRewardPanel>();
+  registry.Add<NotificationLoginPopup>();
+  registry.Add<VexoStatusIcon>();
+  registry.Add<VexoLoginButton>();
+  registry.Add<VexoTournamentButton>();
+  registry.Add<VexoListenner>();
+  registry.Add<SafeAreaDetector>();
+  registry.Add<SafeAreaHandler>();
+  registry.Add<TextMeshHandler>();
+  registry.Add<GameLoader>();
   registry.Add<SoundManager>();
   registry.Add<SoundPrefab>();
   registry.Add<EffectManager>();

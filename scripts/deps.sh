@@ -12,7 +12,8 @@ ENGINE_DEBIAN_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   librsvg2-dev libcairo2-dev fonts-dejavu-core
   libcurl4-openssl-dev
-  xvfb xauth
+  libwebkit2gtk-4.1-dev libnotify-dev libcpp-httplib-dev
+  xvfb xauth dbus-daemon
 )
 
 # Only scripts/fuzz needs these: CI builds no fuzzers (the corpora replay in the test build).

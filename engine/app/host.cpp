@@ -104,23 +104,52 @@ std::uint64_t Host::Run(World& world, Renderer& renderer, const std::function<bo
   // Counted, scripted or recorded runs step a fixed 1/60 s so they repeat (a recording replays
   // frame for frame); free runs follow the clock.
   const bool fixedStep = limit > 0 || !options_.inputFile.empty() || !options_.recordFile.empty();
-  Uint64 last = SDL_GetPerformanceCounter();
+  std::uint64_t last = SDL_GetPerformanceCounter();
   while (!window_->quitRequested() && (limit == 0 || frame < limit)) {
-    window_->FitScreen(world.screen());
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
-    last = now;
-    world.RunFrame(fixedStep ? 1.0 / 60.0 : std::min(elapsed, 0.1));
-    window_->Present(renderer.graphics());
+    RunWindowFrame(world, renderer, fixedStep, last);
     ++frame;
     if (done && done()) break;
-    const int fps = std::max(world.time().targetFrameRate, 1);
-    const double budget = 1.0 / fps;
-    const double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - now) / SDL_GetPerformanceFrequency();
-    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
   }
   return frame;
+}
+
+std::uint64_t Host::RunBoot(World& world, Renderer& renderer, const std::function<bool()>& done,
+                            std::uint64_t maxFrames) {
+  world.screen().SetSize(options_.width, options_.height);
+  std::uint64_t frame = 0;
+  const auto more = [&] { return (maxFrames == 0 || frame < maxFrames) && !(done && done()); };
+  if (!window_) {
+    HeadlessDriver driver(world);
+    // Nobody sees a headless boot frame.
+    renderer.SetDrawing(options_.drawEveryFrame);
+    while (frame == 0 || more()) {
+      driver.RunFrames(1);
+      ++frame;
+    }
+    return frame;
+  }
+  world.input().SetSource(std::make_unique<WindowInput>(*window_));
+  std::uint64_t last = SDL_GetPerformanceCounter();
+  while (!window_->quitRequested() && (frame == 0 || more())) {
+    RunWindowFrame(world, renderer, false, last);
+    ++frame;
+  }
+  world.input().SetSource(nullptr);
+  return frame;
+}
+
+void Host::RunWindowFrame(World& world, Renderer& renderer, bool fixedStep, std::uint64_t& last) {
+  window_->FitScreen(world.screen());
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const double elapsed = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
+  last = now;
+  world.RunFrame(fixedStep ? 1.0 / 60.0 : std::min(elapsed, 0.1));
+  window_->Present(renderer.graphics());
+  const int fps = std::max(world.time().targetFrameRate, 1);
+  const double budget = 1.0 / fps;
+  const double spent =
+      static_cast<double>(SDL_GetPerformanceCounter() - now) / SDL_GetPerformanceFrequency();
+  if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
 }
 
 bool Host::FinishScreenshot(Renderer& renderer) const {

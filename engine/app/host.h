@@ -44,6 +44,12 @@ class Host {
                                     bool* noDisplay = nullptr);
   ~Host();
 
+  // Runs the frames before the program's own run (a boot scene) until `done` holds after a
+  // frame, `maxFrames` ran (0: no limit) or the window is closed: the screen sized and, in a
+  // window, the mouse, but no input track or recording yet, which start with Attach. Headless
+  // frames are the fixed 1/60 s. Returns the number of frames run.
+  std::uint64_t RunBoot(World& world, Renderer& renderer, const std::function<bool()>& done,
+                        std::uint64_t maxFrames);
   // Sizes the world's screen and connects the input; `mapping` places the input track's
   // pointer on the run's screen (none: the track's pixels are the screen's).
   void Attach(World& world, InputTrack::PointerMapping mapping = {});
@@ -56,9 +62,13 @@ class Host {
   // Writes the recorded input track if one was asked for; false when writing failed.
   bool FinishRecording() const;
   bool windowed() const { return static_cast<bool>(window_); }
+  // The window, null for a headless run.
+  Window* window() const { return window_.get(); }
 
  private:
   Host() = default;
+  // One real-time window frame, paced to the target frame rate.
+  void RunWindowFrame(World& world, Renderer& renderer, bool fixedStep, std::uint64_t& last);
   HostOptions options_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<InputTrack> script_;

@@ -53,6 +53,26 @@ Vec2 WindowToGameScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize, SD
   return {windowPoint.x * sx - area.x, area.h - (windowPoint.y * sy - area.y)};
 }
 
+SDL_Rect GameAreaOnDesktop(SDL_Point windowPosition, Vec2 windowSize, Vec2 drawableSize,
+                           SDL_Rect area) {
+  const float sx = std::max(windowSize.x, 1.f) / std::max(drawableSize.x, 1.f);
+  const float sy = std::max(windowSize.y, 1.f) / std::max(drawableSize.y, 1.f);
+  return {windowPosition.x + static_cast<int>(std::lround(area.x * sx)),
+          windowPosition.y + static_cast<int>(std::lround(area.y * sy)),
+          static_cast<int>(std::lround(area.w * sx)), static_cast<int>(std::lround(area.h * sy))};
+}
+
+SDL_Rect Window::gameAreaOnDesktop() const {
+  SDL_Point position{0, 0};
+  int windowWidth = 1, windowHeight = 1, drawWidth = 1, drawHeight = 1;
+  SDL_GetWindowPosition(window_, &position.x, &position.y);
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &drawWidth, &drawHeight);
+  return GameAreaOnDesktop(
+      position, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+      {static_cast<float>(drawWidth), static_cast<float>(drawHeight)}, gameArea());
+}
+
 SDL_Rect Window::gameArea() const {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);

@@ -29,6 +29,12 @@ SDL_Rect LetterboxArea(int drawableWidth, int drawableHeight, float aspect);
 // pixels) as game-screen pixels: origin at the game area's bottom-left, y up.
 Vec2 WindowToGameScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize, SDL_Rect area);
 
+// The game area (drawable pixels from the window's top-left) on the desktop: window-system
+// coordinates, given the window's position and its size in points (what other windows, such as
+// the web view's, are placed in).
+SDL_Rect GameAreaOnDesktop(SDL_Point windowPosition, Vec2 windowSize, Vec2 drawableSize,
+                           SDL_Rect area);
+
 struct WindowOptions {
   std::string title = "Inkfall";
   int width = 540;
@@ -62,6 +68,9 @@ class Window {
   void Present(const Graphics& graphics, ShownFrame* shown = nullptr);
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
+
+  // Where the game area is on the desktop now (window-system coordinates).
+  SDL_Rect gameAreaOnDesktop() const;
 
   // Window-point to game-screen pixels (origin bottom-left, y up).
   Vec2 ToGameScreen(int windowX, int windowY) const;

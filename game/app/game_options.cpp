@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+
+#include "game/platform_client/platform_settings.h"
 
 namespace game {
 namespace {
@@ -43,6 +46,10 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                "Print one JSON line when the run ends: mode, level, result, stars, ink, "
                "strokes, frames, levelTime");
   app.add_flag("--diagnostics", options.diagnostics, "Write diagnostic log lines too");
+  app.add_option("--platform", options.platform,
+                 "The reward platform's endpoint: an https address (production), or plain http "
+                 "on a loopback address (development, such as the local emulator); default "
+                 "$INKFALL_PLATFORM, else production in a window and none headless");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -68,6 +75,17 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
   } else if (app.count("--level") > 0) {
     std::fprintf(stderr, "inkfall: --level needs --mode\n");
     return kBadUsage;
+  }
+  if (options.platform.empty()) {
+    if (const char* configured = std::getenv("INKFALL_PLATFORM")) options.platform = configured;
+  }
+  if (!options.platform.empty()) {
+    PlatformSettings probe;
+    std::string why;
+    if (!PointPlatformAt(probe, options.platform, &why)) {
+      std::fprintf(stderr, "inkfall: --platform '%s': %s\n", options.platform.c_str(), why.c_str());
+      return kBadUsage;
+    }
   }
   if (options.report && !options.mode) {
     std::fprintf(stderr, "inkfall: --report needs --mode and --level\n");

@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,11 @@ struct GameOptions {
   // End a windowed run too at the level's first ending, two seconds after it (replays to watch).
   bool endWithLevel = false;
   bool diagnostics = false;
+  // The reward platform's endpoint (--platform, else $INKFALL_PLATFORM); empty: the settings'
+  // production endpoint in a window, no platform in a headless run.
+  std::string platform;
+  // When the process started: boot_ms counts from here.
+  std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
 };
 
 // Parses the command line. Returns the exit status to stop with (0 for --help, 2 for a bad

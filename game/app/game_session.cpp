@@ -8,13 +8,18 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/core_components.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/type_info.h"
 #include "engine/core/world.h"
+#include "engine/device/notifications.h"
+#include "engine/device/web_view.h"
+#include "engine/log/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
+#include "engine/render/window.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/store_error.h"
 #include "engine/ui/ui_components.h"
@@ -22,6 +27,9 @@
 #include "game/elements/screen_edges.h"
 #include "game/game_components.h"
 #include "game/level/level_manager.h"
+#include "game/platform_client/platform_devices.h"
+#include "game/platform_client/platform_panels.h"
+#include "game/platform_client/platform_settings.h"
 #include "game/progress/game_store.h"
 #include "game/progress/transactions.h"
 #include "game/services/analytics_service.h"
@@ -32,9 +40,78 @@
 namespace game {
 namespace {
 
-constexpr int kGameScene = 1;
+constexpr int kBootScene = 0;
 // A headless level run with no frame count still ends: ten minutes of play at most.
 constexpr std::uint64_t kHeadlessLevelFrames = 60 * 600;
+// A headless boot that has not reached the home screen by then never will.
+constexpr auto kHeadlessBootLimit = std::chrono::seconds(30);
+
+bool HomeShown() {
+  return HomeController::Instance && HomeController::Instance->gameObject().activeInHierarchy();
+}
+
+// Which platform the run speaks to: --platform, else production in a window and none headless.
+// A settings file that cannot be read leaves the platform off; the game goes on.
+void ConfigurePlatform(const GameOptions& options, bool windowed) {
+  const auto file = engine::Resources::DefaultRoot() / "platform" / "settings.json";
+  std::string why;
+  auto settings = LoadPlatformSettings(file.string(), &why);
+  if (!settings) {
+    engine::log::Error("platform settings: {}; the reward platform is off", why);
+    SetPlatformSettings({});
+    return;
+  }
+  if (!options.platform.empty()) {
+    PointPlatformAt(*settings, options.platform, nullptr);
+  } else {
+    settings->enabled = windowed;
+  }
+  SetPlatformSettings(*settings);
+}
+
+// The platform's device facilities for this run, gone before the run returns.
+struct PlatformDevicesForRun {
+  explicit PlatformDevicesForRun(engine::Host& host, engine::World& world) {
+    using engine::device::DeviceBackend;
+    const DeviceBackend choice =
+        host.windowed() ? DeviceBackend::Automatic : DeviceBackend::StandIn;
+    SetPlatformDevices(engine::device::CreateWebViewBackend(choice),
+                       engine::device::CreateNotifications("Inkfall", choice));
+    if (engine::Window* window = host.window()) {
+      SetGameFramePlacement([window, &world] {
+        const SDL_Rect area = window->gameAreaOnDesktop();
+        return engine::device::GameFramePlacement{
+            area.x, area.y, area.w, area.h, world.screen().width, world.screen().height};
+      });
+    }
+  }
+  ~PlatformDevicesForRun() {
+    SetGameFramePlacement({});
+    SetPlatformDevices(nullptr, nullptr);
+  }
+};
+
+// The boot scene until the home screen's first frame. A headless run has no one to choose at
+// the connection panel: it goes on offline.
+bool Boot(engine::Host& host, engine::World& world, engine::Renderer& renderer,
+          std::uint64_t& frames) {
+  const auto started = std::chrono::steady_clock::now();
+  bool timedOut = false;
+  frames = host.RunBoot(
+      world, renderer,
+      [&] {
+        if (host.windowed()) return HomeShown();
+        auto* panel = CheckConnectionPanel::Instance;
+        if (panel && panel->offersRetry()) {
+          engine::log::Info("platform: a headless run cannot choose; going on offline");
+          panel->StartOfflineMode();
+        }
+        timedOut = std::chrono::steady_clock::now() - started > kHeadlessBootLimit;
+        return HomeShown() || timedOut;
+      },
+      0);
+  return HomeShown();
+}
 
 }  // namespace
 
@@ -76,12 +153,12 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   }
   auto host = engine::Host::Open(options.host, &result.error, &result.noDisplay);
   if (!host) return false;
+  ConfigurePlatform(options, host->windowed());
 
+  // Views and notifications outlive the world that uses them.
+  std::unique_ptr<PlatformDevicesForRun> devices;
   engine::World world;
-  // A track made at another frame size points at the same level positions here.
-  host->Attach(world, [&world](engine::Vec2 point, engine::Vec2 madeAt) {
-    return TrackPointOnScreen(world, point, madeAt);
-  });
+  devices = std::make_unique<PlatformDevicesForRun>(*host, world);
   world.AddSystem<engine::PhysicsWorld>(world);
   world.AddSystem<engine::UiInput>(world);
   world.AddSystem<engine::AnimationSystem>(world);
@@ -90,13 +167,23 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   audio.LoadClips(engine::Audio::DefaultSoundFolder());
   auto& renderer = world.AddSystem<engine::Renderer>(world);
   try {
-    world.scenes().LoadScene(kGameScene);
+    world.scenes().LoadScene(kBootScene);
   } catch (const engine::LoadError& loadError) {
-    result.error = std::string("the game scene cannot be loaded: ") + loadError.what();
+    result.error = std::string("the boot scene cannot be loaded: ") + loadError.what();
     return false;
   }
-  // The hub starts in the first frame and shows the home screen.
-  world.RunFrame(1.0 / 60.0);
+  if (!Boot(*host, world, renderer, result.bootFrames)) {
+    if (host->windowed()) return true;  // the window was closed during the boot
+    result.error = "the boot did not reach the home screen";
+    return false;
+  }
+  result.bootMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                            options.startTime)
+                      .count();
+  // A track made at another frame size points at the same level positions here.
+  host->Attach(world, [&world](engine::Vec2 point, engine::Vec2 madeAt) {
+    return TrackPointOnScreen(world, point, madeAt);
+  });
   // On the home screen the player reads it; a level started from the command line goes straight
   // to play (a dialog over it would hold the input), and the log carries the notice.
   if (!options.mode && !GameStore().DamageNotice().empty() && MessagePanel::Instance) {
@@ -123,8 +210,16 @@ bool RunGameSession(GameOptions options, SessionResult& result) {
   const std::uint64_t linger = host->windowed() ? 120 : 0;
   std::uint64_t framesSinceEnding = 0;
   const auto framesStart = std::chrono::steady_clock::now();
+  std::uint64_t framesRun = 1;
   result.frames = 1 + host->Run(world, renderer, [&] {
     const GameController* run = GameController::Instance;
+    ++framesRun;
+    if (run && run->attempt == AttemptState::Playing && result.playingFrame == 0) {
+      result.playingFrame = framesRun;
+    }
+    const bool ended =
+        run && (run->attempt == AttemptState::Won || run->attempt == AttemptState::Lost);
+    if (ended && result.endingFrame == 0) result.endingFrame = framesRun;
     if (!stopAtEnding || !run || run->lastResult == LevelResult::None) return false;
     return framesSinceEnding++ >= linger;
   });

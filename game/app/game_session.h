@@ -21,7 +21,14 @@ struct SessionResult {
   float timeLeft = 0;
   int strokes = 0;
   std::uint64_t frames = 0;
+  // Frames counted as `frames` counts them, up to and including the one on which the attempt
+  // came into play (its start fade over) and the one on which it was won or lost; 0: never.
+  std::uint64_t playingFrame = 0;
+  std::uint64_t endingFrame = 0;
   double levelTime = 0;
+  // Wall time from the process start to the first frame of the home screen.
+  double bootMs = 0;
+  std::uint64_t bootFrames = 0;
   // Wall-clock seconds the frames took, set-up and loading before them left out.
   double frameSeconds = 0;
   // Set when the run could not happen; `noDisplay` when only the window was missing.

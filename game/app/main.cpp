@@ -21,7 +21,8 @@ void PrintReport(const game::GameOptions& options, const game::SessionResult& re
                         {"stars", result.stars},
                         {"strokes", result.strokes},
                         {"frames", result.frames},
-                        {"levelTime", result.levelTime}};
+                        {"levelTime", result.levelTime},
+                        {"boot_ms", result.bootMs}};
   // Each mode reports the counter its stars come from.
   if (*options.mode == game::GameMode::RirevEz) {
     report["shapes"] = result.shapes;

@@ -2,6 +2,7 @@
 
 #include "game/level/game_controller.h"
 #include "game/level/level_manager.h"
+#include "game/platform_client/vexo_manager.h"
 #include "game/progress/pref_info.h"
 #include "game/services/analytics_service.h"
 #include "game/services/rewarded_ad.h"
@@ -60,6 +61,8 @@ void WinGamePanel::SetUp(int level, int stars, int coins) {
     if (listStars[i]) listStars[i]->SetActive(static_cast<int>(i) < star);
   }
   Active();
+  // Any platform popup shows over the panel.
+  if (VexoManager::Instance) VexoManager::Instance->CheckAndShowPushNotification();
 }
 
 void WinGamePanel::OnClickNextLevel() {

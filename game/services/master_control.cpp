@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/device/url_opener.h"
 #include "engine/log/log.h"
+#include "game/platform_client/vexo_manager.h"
+#include "game/platform_client/web_view_manager.h"
 #include "game/shared/pause_reasons.h"
 
 namespace game {
@@ -20,6 +22,13 @@ void MasterControl::Describe(engine::TypeBuilder<MasterControl>& type) {
 
 void MasterControl::OnCreated() {
   if (!Instance) Instance = this;
+  // Unless told otherwise, the platform's web view is the one that must not be covered.
+  if (!webViewShown_) {
+    webViewShown_ = [] {
+      const VexoManager* platform = VexoManager::Instance;
+      return platform && platform->webView && platform->webView->shown();
+    };
+  }
 }
 
 void MasterControl::OnDestroyed() {

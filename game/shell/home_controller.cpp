@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/core/world.h"
+#include "game/platform_client/vexo_manager.h"
 #include "game/progress/game_store.h"
 #include "game/progress/pref_info.h"
 #include "game/progress/progress_counter.h"
@@ -84,6 +85,11 @@ void HomeController::Active() {
 
 void HomeController::Deactive() {
   gameObject().SetActive(false);
+}
+
+void HomeController::OnEnabled() {
+  Scene::OnEnabled();
+  if (VexoManager::Instance) VexoManager::Instance->CheckNewNoti();
 }
 
 void HomeController::OnDisabled() {

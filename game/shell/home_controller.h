@@ -51,6 +51,8 @@ class HomeController : public Scene {
   void InitInstance() override { Instance = this; }
   ~HomeController() override;
   void OnBack() override {}
+  // Every showing may poll the reward platform for a notification.
+  void OnEnabled() override;
   void OnDisabled() override;
 
   void SetUp() { Active(); }

@@ -42,7 +42,7 @@ void Fail(LevelProof& proof, std::string why) {
 void CheckDrawnReplay(const LevelRunner& runner, LevelId id, const std::string& solution,
                       const game::SessionResult& undrawn, LevelProof& proof) {
   game::SessionResult drawn;
-  if (!runner.Play(id, solution, 0, drawn, true)) {
+  if (!runner.Play(id, solution, 0, drawn, {.drawEveryFrame = true, .screenshot = ""})) {
     Fail(proof, "with every frame drawn: " + drawn.error);
   } else if (!SameReport(drawn, undrawn)) {
     Fail(proof, "with every frame drawn: " + ReportOf(drawn) + ", without: " + ReportOf(undrawn));

@@ -60,7 +60,7 @@ LevelRunner::~LevelRunner() {
 }
 
 bool LevelRunner::Play(LevelId id, const std::string& track, std::uint64_t frames,
-                       game::SessionResult& result, bool drawEveryFrame) const {
+                       game::SessionResult& result, const Extras& extras) const {
   // Every run starts from a new store, so no run sees what an earlier one unlocked or wrote.
   const fs::path run = folder_ / "run";
   std::error_code ignored;
@@ -75,7 +75,8 @@ bool LevelRunner::Play(LevelId id, const std::string& track, std::uint64_t frame
   options.host.title = "Inkfall: " + id.Name();
   options.host.inputFile = track;
   options.host.frames = frames;
-  options.host.drawEveryFrame = drawEveryFrame;
+  options.host.drawEveryFrame = extras.drawEveryFrame;
+  options.host.screenshot = extras.screenshot;
   options.endWithLevel = true;
   return game::RunGameSession(options, result);
 }

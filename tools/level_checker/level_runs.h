@@ -1,6 +1,7 @@
 #pragma once
-// Plays shipped levels for the level checker: which levels ship, where their solutions and design
-// notes are, and one run of a level with a given track, each in a fresh store.
+// Plays shipped levels for the level tools (the checker, the contact sheets): which levels ship,
+// where their solutions and design notes are, and one run of a level with a given track, each
+// in a fresh store.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,10 +41,20 @@ class LevelRunner {
   LevelRunner(const LevelRunner&) = delete;
   LevelRunner& operator=(const LevelRunner&) = delete;
 
+  struct Extras {
+    // Draws every frame, as a window does, instead of none.
+    bool drawEveryFrame = false;
+    // A PNG of the last frame run, or empty.
+    std::string screenshot;
+  };
   // Plays the level with `track` (empty: no input) until its first ending, or for `frames`
   // when not 0; false with `result.error` set when the run could not happen.
   bool Play(LevelId id, const std::string& track, std::uint64_t frames, game::SessionResult& result,
-            bool drawEveryFrame = false) const;
+            const Extras& extras) const;
+  bool Play(LevelId id, const std::string& track, std::uint64_t frames,
+            game::SessionResult& result) const {
+    return Play(id, track, frames, result, {});
+  }
   // A track, made at 540 x 960, that taps once at (x, y) in pixels (origin bottom-left) as the
   // solutions' first strokes would, once the level is in play.
   std::string TapTrack(int x, int y) const;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace engine {
 namespace {
 
@@ -37,6 +39,16 @@ TEST(WindowPointer, BecomesGameScreenPixelsFromTheBottomLeft) {
   EXPECT_EQ(WindowToGameScreen({960, 0}, {1920, 1080}, {1920, 1080}, area), (Vec2{304, 1080}));
   // HiDPI: half as many window points as drawable pixels.
   EXPECT_EQ(WindowToGameScreen({480, 270}, {960, 540}, {1920, 1080}, area), (Vec2{304, 540}));
+}
+
+TEST(WindowDesktopPlacement, TheGameAreaInWindowSystemCoordinates) {
+  // A 1920 x 1080 drawable at (100, 50) with its 608 x 1080 game area at x 656.
+  const SDL_Rect area = LetterboxArea(1920, 1080, 0.5625f);
+  const SDL_Rect same = GameAreaOnDesktop({100, 50}, {1920, 1080}, {1920, 1080}, area);
+  EXPECT_EQ((std::array{same.x, same.y, same.w, same.h}), (std::array{756, 50, 608, 1080}));
+  // HiDPI: half as many window points as drawable pixels.
+  const SDL_Rect hidpi = GameAreaOnDesktop({100, 50}, {960, 540}, {1920, 1080}, area);
+  EXPECT_EQ((std::array{hidpi.x, hidpi.y, hidpi.w, hidpi.h}), (std::array{428, 50, 304, 540}));
 }
 
 }  // namespace

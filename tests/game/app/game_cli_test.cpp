@@ -1,6 +1,7 @@
 // The game executable as a person or a tool runs it: options, exit codes, the report line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -32,7 +33,7 @@ TEST_P(TinyLevel, EndsBothWaysWithAReport) {
       EXPECT_EQ(report["mode"], mode);
       EXPECT_EQ(report["level"], 1);
       EXPECT_EQ(report["result"], result) << mode;
-      for (const char* key : {"stars", "strokes", "frames", "levelTime"}) {
+      for (const char* key : {"stars", "strokes", "frames", "levelTime", "boot_ms"}) {
         EXPECT_TRUE(report.contains(key)) << key;
       }
       // Each mode reports the counter its stars come from, and only that one.
@@ -54,28 +55,6 @@ TEST(GameCommandLine, FramesBoundARunThatDoesNotEnd) {
   const auto report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["result"], "none");
   EXPECT_EQ(report["frames"], 31) << "the start-up frame and the thirty asked for";
-}
-
-TEST(GameCommandLine, APressOnTheHintCounterIsNeverAStroke) {
-  const std::string track = (std::filesystem::temp_directory_path() /
-                             ("inkfall_hint_" + std::to_string(getpid()) + ".json"))
-                                .string();
-  {
-    // The counter's button at the top right of a 540 x 960 screen, tapped once play is on.
-    std::FILE* file = std::fopen(track.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs(R"({"events": [{"frame": 50, "pointer": [495, 875], "button": true},
-                              {"frame": 53, "button": false}]})",
-               file);
-    std::fclose(file);
-  }
-  const std::string level = "--headless --mode HitBadMan --level 1 --frames 110 --report";
-  const auto untouched = nlohmann::json::parse(RunGame(level).out);
-  const auto tapped = nlohmann::json::parse(RunGame(level + " --input '" + track + "'").out);
-  std::filesystem::remove(track);
-  EXPECT_EQ(tapped["strokes"], 0);
-  EXPECT_EQ(tapped["ink"], untouched["ink"]) << "no ink spent on the press";
-  EXPECT_EQ(tapped["result"], "none");
 }
 
 // A solution recorded on a tall phone replays on a small phone and on a landscape screen: the
@@ -104,12 +83,36 @@ TEST(GameCommandLine, ASolutionRecordedAtOneSizeWinsAtOthers) {
   std::filesystem::remove(recording);
 }
 
+TEST(GameCommandLine, APressOnTheHintCounterIsNeverAStroke) {
+  const std::string track = (std::filesystem::temp_directory_path() /
+                             ("inkfall_hint_" + std::to_string(getpid()) + ".json"))
+                                .string();
+  {
+    // The counter's button at the top right of a 540 x 960 screen, tapped once play is on.
+    std::FILE* file = std::fopen(track.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(R"({"events": [{"frame": 50, "pointer": [495, 875], "button": true},
+                              {"frame": 53, "button": false}]})",
+               file);
+    std::fclose(file);
+  }
+  const std::string level = "--headless --mode HitBadMan --level 1 --frames 110 --report";
+  const auto untouched = nlohmann::json::parse(RunGame(level).out);
+  const auto tapped = nlohmann::json::parse(RunGame(level + " --input '" + track + "'").out);
+  std::filesystem::remove(track);
+  EXPECT_EQ(tapped["strokes"], 0);
+  EXPECT_EQ(tapped["ink"], untouched["ink"]) << "no ink spent on the press";
+  EXPECT_EQ(tapped["result"], "none");
+}
+
 TEST(GameCommandLine, BadOptionsAndFilesExitWithStatusTwo) {
   for (const std::string arguments :
        {"--headless --mode Nowhere", "--headless --mode HitBadMan --level 0",
         "--headless --level 3", "--headless --report", "--headless --mode GreenColor",
         "--headless --mode HitBadMan --level 11", "--headless --size big",
-        "--headless --input /no/such/track.json", "--bogus"}) {
+        "--headless --input /no/such/track.json", "--bogus",
+        "--headless --platform http://platform.example", "--headless --platform ftp://127.0.0.1",
+        "--headless --platform nonsense"}) {
     EXPECT_EQ(RunGame(arguments).status, 2) << arguments;
   }
   EXPECT_EQ(RunGame("--help").status, 0);

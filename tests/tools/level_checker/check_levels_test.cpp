@@ -1,68 +1,17 @@
-// The level checker as CI runs it, over small sets of HitBadMan levels built from a bridge level
-// (data/Bridge Level.json: a ball rolls off a ledge and a drawn bridge carries it to the bad man):
-// it names each way a level fails and exits non-zero, and it holds designers to its list of
-// known faults.
+// The level checker as CI runs it, over small sets of levels built from a bridge level (see
+// tests/tools/level_set.h): it names each way a level fails and exits non-zero, and it holds
+// designers to its list of known faults.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "tests/support/run_command.h"
+#include "tests/tools/level_set.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kAssets = fs::path(PROJECT_SOURCE_DIR) / "assets";
-const fs::path kFirstLevel =
-    fs::path(PROJECT_SOURCE_DIR) / "tests/tools/level_checker/data/Bridge Level";
-
-struct FixtureLevel {
-  // Changes the bridge level into this level.
-  std::function<void(nlohmann::json&)> change;
-  // The track given as this level's solution.
-  std::string solution = "win";
-};
-
-// An assets folder that is the shipped one but for its levels: HitBadMan has the given ones,
-// the other modes none.
-class LevelSet {
- public:
-  explicit LevelSet(const std::vector<FixtureLevel>& levels)
-      : root_(fs::temp_directory_path() / ("check_levels_test_" + std::to_string(getpid()))) {
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "levels/HitBadMan");
-    for (const auto& entry : fs::directory_iterator(kAssets)) {
-      if (entry.path().filename() != "levels") {
-        fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
-      }
-    }
-    std::ifstream file(kFirstLevel.string() + ".json");
-    const auto first = nlohmann::json::parse(file, nullptr, true, true);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-      const fs::path level = root_ / "levels/HitBadMan" / ("Level " + std::to_string(i + 1));
-      nlohmann::json json = first;
-      if (levels[i].change) levels[i].change(json);
-      std::ofstream(level.string() + ".json") << json.dump(1);
-      fs::copy_file(kFirstLevel.string() + "." + levels[i].solution + ".json",
-                    level.string() + ".win.json");
-    }
-  }
-  ~LevelSet() { fs::remove_all(root_); }
-
-  test_support::CommandOutcome Check(const std::string& arguments = "") const {
-    return test_support::RunCommand("INKFALL_ASSETS='" + root_.string() + "' '" CHECK_LEVELS "' " +
-                                    arguments + " 2>&1");
-  }
-
- private:
-  fs::path root_;
-};
+using test_support::LevelSet;
 
 void Contains(const std::string& text, const std::string& part) {
   EXPECT_NE(text.find(part), std::string::npos) << "missing: " << part << "\nin:\n" << text;
@@ -85,7 +34,7 @@ TEST(LevelChecker, NamesEachWayALevelFailsAndExitsNonZero) {
        },
        "lose"},
   });
-  const auto run = levels.Check();
+  const auto run = levels.Run(CHECK_LEVELS);
   EXPECT_EQ(run.status, 1);
   Contains(run.out, "HitBadMan/Level 1: win, 3 stars");
   Contains(run.out, "    design: A short bridge carries the ball to the bad man\n");
@@ -118,7 +67,7 @@ TEST(LevelChecker, AListedFaultIsReportedWithoutFailingAndAListedFaultThatIsGone
            {both + " --known-fault \"CandyRush/Level 2: Level 1's solution wins it too\"", 0,
             "0 fault(s) at 540x960, and 2 known one(s) still to be mended"},
        }) {
-    const auto run = twins.Check(c.arguments);
+    const auto run = twins.Run(CHECK_LEVELS, c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.out;
     Contains(run.out, c.says);
   }

@@ -1,0 +1,23 @@
+#include "engine/device/notifications.h"
+
+#include "engine/device/libnotify_notifications.h"
+#include "engine/device/recording_notifications.h"
+#include "engine/log/log.h"
+
+namespace engine::device {
+
+std::unique_ptr<Notifications> CreateNotifications(const std::string& applicationName,
+                                                   DeviceBackend choice) {
+  if (choice != DeviceBackend::StandIn) {
+    std::string why;
+    if (auto real = StartLibnotifyNotifications(applicationName, &why)) return real;
+    if (choice == DeviceBackend::Real) {
+      log::Warn("notifications: libnotify cannot start ({}); they are only recorded", why);
+    } else {
+      log::Info("notifications: stand-in ({})", why);
+    }
+  }
+  return std::make_unique<RecordingNotifications>();
+}
+
+}  // namespace engine::device

@@ -1,0 +1,53 @@
+#include "game/platform_client/platform_devices.h"
+
+#include "engine/device/recording_notifications.h"
+#include "engine/device/stand_in_web_view.h"
+
+namespace game {
+namespace {
+
+struct Devices {
+  std::unique_ptr<engine::device::WebViewBackend> webViews;
+  std::unique_ptr<engine::device::Notifications> notifications;
+  std::function<engine::device::GameFramePlacement()> placement;
+};
+
+Devices& Current() {
+  static Devices devices;
+  return devices;
+}
+
+}  // namespace
+
+engine::device::WebViewBackend& PlatformWebViews() {
+  auto& devices = Current();
+  if (!devices.webViews) {
+    devices.webViews = std::make_unique<engine::device::StandInWebViewBackend>();
+  }
+  return *devices.webViews;
+}
+
+engine::device::Notifications& PlatformNotifications() {
+  auto& devices = Current();
+  if (!devices.notifications) {
+    devices.notifications = std::make_unique<engine::device::RecordingNotifications>();
+  }
+  return *devices.notifications;
+}
+
+void SetPlatformDevices(std::unique_ptr<engine::device::WebViewBackend> webViews,
+                        std::unique_ptr<engine::device::Notifications> notifications) {
+  Current().webViews = std::move(webViews);
+  Current().notifications = std::move(notifications);
+}
+
+void SetGameFramePlacement(std::function<engine::device::GameFramePlacement()> placement) {
+  Current().placement = std::move(placement);
+}
+
+std::optional<engine::device::GameFramePlacement> GameFramePlacement() {
+  if (!Current().placement) return std::nullopt;
+  return Current().placement();
+}
+
+}  // namespace game
