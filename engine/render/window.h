@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: portrait by default (540 x 960), resizable, with the game letterboxed
-// inside it at a fixed aspect, and F11 for fullscreen. The game draws its frame off-screen
+// inside it at a fixed aspect, and F11 for fullscreen (a borderless window covering its
+// display, which needs no window manager to honour it). The game draws its frame off-screen
 // (Graphics); the window only shows that frame scaled into its game area, so window and
 // headless runs produce the same pixels.
 //
@@ -66,6 +67,7 @@ class Window {
   // Shows the frame in the game area, black bars around it; with `shown`, also reads back
   // what the window shows.
   void Present(const Graphics& graphics, ShownFrame* shown = nullptr);
+  // Covers the window's display, or gives back the size and place it had before.
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
 
@@ -82,13 +84,17 @@ class Window {
  private:
   Window() = default;
   bool ReadShown(ShownFrame& shown) const;
+  void EnterFullscreen();
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  int presentedWidth_ = 0;
+  int presentedHeight_ = 0;
   float aspect_ = 0.5625f;
   bool fullscreen_ = false;
+  SDL_Rect windowedPlace_{0, 0, 0, 0};
   bool quit_ = false;
 };
 

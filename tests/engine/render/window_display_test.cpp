@@ -1,9 +1,11 @@
 // The window as a player sees it, under a virtual X server (CTest runs this program through
 // xvfb-run): whatever the window's size, it shows the whole frame letterboxed, read back from
-// the window's own renderer.
+// the window's own renderer; F11 covers the display and gives the window back, the frame
+// still whole.
 
 #include <gtest/gtest.h>
 
+#include "engine/core/input.h"
 #include "engine/core/screen.h"
 #include "engine/render/graphics.h"
 #include "engine/render/window.h"
@@ -66,6 +68,43 @@ TEST(WindowOnADisplay, ShowsTheWholeFrameLetterboxedAtEverySize) {
   SDL_SetWindowSize(window->sdl(), 700, 1000);
   Settle();
   ExpectWholeFrameShown(*window, graphics, "resized tall");
+}
+
+// F11 as the player presses it: a key event through the window's own input.
+void PressF11(WindowInput& input, Input& state) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&event);
+  input.Poll(0, state);
+  Settle();
+}
+
+TEST(WindowOnADisplay, F11CoversTheDisplayAndGivesTheWindowBackWithTheWholeFrameShown) {
+  std::string why;
+  auto window = Window::Open({"Inkfall window test", 540, 960, true, false}, &why);
+  if (!window) GTEST_SKIP() << "no window: " << why;
+  Graphics graphics(540, 960, PROJECT_SOURCE_DIR "/assets/art");
+  WindowInput input(*window);
+  Input state;
+  Settle();
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+
+  PressF11(input, state);
+  EXPECT_TRUE(window->fullscreen());
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window->sdl(), &width, &height);
+  EXPECT_EQ(width, display.w);
+  EXPECT_EQ(height, display.h);
+  ExpectWholeFrameShown(*window, graphics, "after F11");
+
+  PressF11(input, state);
+  EXPECT_FALSE(window->fullscreen());
+  SDL_GetWindowSize(window->sdl(), &width, &height);
+  EXPECT_EQ(width, 540);
+  EXPECT_EQ(height, 960);
+  ExpectWholeFrameShown(*window, graphics, "after F11 again");
 }
 
 }  // namespace
