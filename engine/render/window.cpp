@@ -19,8 +19,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (!window->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!window->renderer_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+  // The accelerated renderer where the machine offers one, SDL's software renderer otherwise.
+  const Uint32 kKinds[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                           SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  for (const Uint32 kind : kKinds) {
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, kind);
+    if (window->renderer_) break;
+  }
   if (!window->renderer_) return fail(std::string("cannot draw to the window: ") + SDL_GetError());
   window->aspect_ = static_cast<float>(options.width) / std::max(options.height, 1);
   if (options.fullscreen) window->EnterFullscreen();
@@ -83,9 +88,14 @@ void Window::FitScreen(Screen& screen) const {
   if (screen.width != area.w || screen.height != area.h) screen.SetSize(area.w, area.h);
 }
 
-void Window::Present(const Graphics& graphics, ShownFrame* shown) {
+bool Window::accelerated() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+}
+
+SDL_Texture* Window::Upload(const Graphics& graphics) {
   SDL_Surface* frame = graphics.frame();
-  if (!frame) return;
+  if (!frame) return nullptr;
   if (!texture_ || textureWidth_ != frame->w || textureHeight_ != frame->h) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -95,6 +105,13 @@ void Window::Present(const Graphics& graphics, ShownFrame* shown) {
   }
   SDL_RenderFlush(graphics.sdl());
   SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
+  return texture_;
+}
+
+void Window::Present(const Graphics& graphics, ShownFrame* shown) {
+  SDL_Texture* frame = graphics.sdl() == renderer_ ? graphics.frameTexture() : Upload(graphics);
+  if (!frame) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   int width = 0, height = 0;
@@ -108,7 +125,7 @@ void Window::Present(const Graphics& graphics, ShownFrame* shown) {
     presentedHeight_ = height;
   }
   const SDL_Rect area = gameArea();
-  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+  SDL_RenderCopy(renderer_, frame, nullptr, &area);
   if (shown) ReadShown(*shown);
   SDL_RenderPresent(renderer_);
 }
