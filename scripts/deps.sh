@@ -19,6 +19,9 @@ ENGINE_DEBIAN_PACKAGES=(
 # Only scripts/fuzz needs these: CI builds no fuzzers (the corpora replay in the test build).
 ENGINE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
+# Only scripts/screens needs this: it gives a store values the shipped levels cannot reach.
+ENGINE_SCREENS_PACKAGES=(sqlite3)
+
 # install_missing_packages [PACKAGE...]: the named packages, or the ones every build needs.
 install_missing_packages() {
   local wanted=("$@")

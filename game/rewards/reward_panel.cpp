@@ -30,11 +30,11 @@ void RewardPanel::Describe(engine::TypeBuilder<RewardPanel>& type) {
       .Field("endGameGiftObj", &RewardPanel::endGameGiftObj)
       .Field("coinTmp", &RewardPanel::coinTmp)
       .Field("frameAnim", &RewardPanel::frameAnim)
-      .Field("itemImg", &RewardPanel::itemImg)
       .Field("valueTmp", &RewardPanel::valueTmp)
       .Field("value", &RewardPanel::value)
       .Field("claimX2Btn", &RewardPanel::claimX2Btn)
       .Field("coinFlyPar", &RewardPanel::coinFlyPar)
+      .Field("preView", &RewardPanel::preView)
       .Field("timeWaitEffect", &RewardPanel::timeWaitEffect)
       .Method("OnClickClaim", &RewardPanel::OnClickClaim)
       .Method("OnClickClaimX2", &RewardPanel::OnClickClaimX2)
@@ -71,10 +71,10 @@ void RewardPanel::SetUp(bool freeGift, int vall) {
   if (coins) {
     if (claimX2Btn) claimX2Btn->SetInteractable(true);
     if (valueTmp) valueTmp->SetText("+" + std::to_string(value));
-  } else if (const GameInfoPrefab* catalogue = Controller::Catalogue(); itemImg && catalogue) {
-    const auto& pictures =
-        typeOfReward == TypeReward::pen ? catalogue->listPens : catalogue->listEffects;
-    if (value >= 0 && value < static_cast<int>(pictures.size())) itemImg->sprite = pictures[value];
+  } else if (preView) {
+    // The draw has just equipped the new item, so the equipped pair is what it brings.
+    preView->gameObject().SetActive(true);
+    preView->ChangeToDefault();
   }
   if (frameAnim) frameAnim->SetBool("Close", false);
   gameObject().SetActive(true);
@@ -176,6 +176,10 @@ void RewardPanel::OnDisabled() {
 
 void RewardPanel::OnBack() {
   if (isWaiting_) return;
+  if (typeOfReward != TypeReward::coin && preView) {
+    preView->HideEffect();
+    preView->gameObject().SetActive(false);
+  }
   BlockBack(false);
   gameObject().SetActive(false);
   if (isFreeGift && Controller::Instance) Controller::Instance->OnClickHomeBtn();

@@ -1,7 +1,8 @@
 #pragma once
 // The small reward overlay: coins (the home screen's free gift, or the end-of-level gift when
 // nothing is left to give), which can be doubled once by a rewarded advertisement, or a pen or
-// draw effect the player does not own yet, granted and equipped the moment the panel opens.
+// draw effect the player does not own yet, granted and equipped the moment the panel opens and
+// shown in the shop's live preview.
 // Claiming plays a short closing sequence during which buttons and the back key are ignored.
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/rewards/shop_preview.h"
 #include "game/shared/game_types.h"
 #include "game/shell/scene.h"
 
@@ -27,7 +29,6 @@ class RewardPanel : public Scene {
   bool isFreeGift = false;
   engine::Ref<engine::Animator> frameAnim;
   TypeReward typeOfReward = TypeReward::coin;
-  engine::Ref<engine::Image> itemImg;
   engine::Ref<engine::Label> valueTmp;
   // Coins granted, or the number of the pen or effect granted.
   int value = 500;
@@ -35,6 +36,8 @@ class RewardPanel : public Scene {
   engine::Ref<engine::ParticleSystem> coinFlyPar;
   // Candidates of the latest item draw: pen numbers, then totalPen + effect numbers.
   std::vector<int> listRewards;
+  // The item view's preview: the granted item writing its sample line.
+  engine::Ref<PreviewShopController> preView;
   // Seconds the flying coins play before the panel closes.
   float timeWaitEffect = 1;
 

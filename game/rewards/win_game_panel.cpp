@@ -4,7 +4,6 @@
 
 #include "engine/core/routine.h"
 #include "game/level/game_controller.h"
-#include "game/level/level_manager.h"
 #include "game/platform_client/vexo_manager.h"
 #include "game/presentation/effect_manager.h"
 #include "game/progress/pref_info.h"
@@ -13,9 +12,6 @@
 #include "game/services/rewarded_ad.h"
 #include "game/shared/number_text.h"
 #include "game/shell/controller.h"
-#include "game/shell/dialogs.h"
-#include "game/shell/home_controller.h"
-#include "game/shell/max_level_panel.h"
 
 namespace game {
 namespace {
@@ -122,25 +118,7 @@ void WinGamePanel::Deactive() {
 
 void WinGamePanel::OnClickNextLevel() {
   Deactive();
-  Controller* hub = Controller::Instance;
-  if (!hub) return;
-  const auto index = static_cast<std::size_t>(currentMode);
-  const LevelManager* loader = LevelManager::Instance;
-  const int max = loader && index < loader->maxLevels.size() ? loader->maxLevels[index] : 0;
-  if (currentLevel < max && currentLevel < PrefInfo::GetTotalLevelUnlock(currentMode)) {
-    hub->SetUpNew(currentLevel + 1, currentMode);
-    return;
-  }
-  hub->OnClickHomeBtn();
-  if (HomeController::Instance) HomeController::Instance->OnClickPlayBtn();
-  if (currentLevel < max) {
-    if (MaxLevelPanel::Instance) {
-      MaxLevelPanel::Instance->SetUp("GOOD JOB!", PrefInfo::GetStarUnlockLevel(currentMode),
-                                     currentMode, false);
-    }
-  } else if (ComingSoonPanel::Instance) {
-    ComingSoonPanel::Instance->SetUp();
-  }
+  if (Controller::Instance) Controller::Instance->PlayNextLevel(currentLevel, currentMode);
 }
 
 void WinGamePanel::OnClickReplay() {

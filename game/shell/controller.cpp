@@ -9,6 +9,7 @@
 #include "game/services/master_control.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/home_controller.h"
+#include "game/shell/max_level_panel.h"
 #include "game/shell/mode_controller.h"
 #include "game/shell/pause_panel.h"
 #include "game/shell/scene_manager_tarn.h"
@@ -164,8 +165,16 @@ void Controller::PlayNextLevel(int finished, GameMode mode) {
     SetUpNew(finished + 1, mode);
     return;
   }
+  // Over the mode screen: the block offer while the mode has more levels, else coming soon.
   OnClickHomeBtn();
-  if (ComingSoonPanel::Instance) ComingSoonPanel::Instance->SetUp();
+  if (HomeController::Instance) HomeController::Instance->OnClickPlayBtn();
+  if (finished < max) {
+    if (MaxLevelPanel::Instance) {
+      MaxLevelPanel::Instance->SetUp("GOOD JOB!", PrefInfo::GetStarUnlockLevel(mode), mode, false);
+    }
+  } else if (ComingSoonPanel::Instance) {
+    ComingSoonPanel::Instance->SetUp();
+  }
 }
 
 void Controller::StartLevelStart(int level, GameMode mode) {

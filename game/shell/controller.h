@@ -72,7 +72,8 @@ class Controller : public engine::Component {
   // Starts a level with the fade. One start runs at a time: a new one replaces a running one.
   void SetUpNew(int level, GameMode mode);
   // After `finished` (won or skipped): the next level when it exists and is open, otherwise
-  // home with the coming-soon dialog.
+  // the mode screen with the level-block offer, or the coming-soon dialog after the mode's
+  // last level.
   void PlayNextLevel(int finished, GameMode mode);
   void OnChangeBG(int bgIndex);
   void OnChangeCoin(int amount);

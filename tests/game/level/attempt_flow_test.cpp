@@ -430,12 +430,12 @@ TEST_F(AttemptFlow, SkipGoesWhereTheWinPanelsNextGoes) {
     const char* name;
     int levelsInMode;
     int levelsOpen;
-    bool startsNext;
+    bool startsNext, blockOffer, comingSoon;
   };
   constexpr GameMode kMode = GameMode::RirevEz;
-  for (const Case c :
-       {Case{"an open next level", 3, 12, true}, Case{"the mode's last level", 1, 12, false},
-        Case{"the last open level", 3, 1, false}}) {
+  for (const Case c : {Case{"an open next level", 3, 12, true, false, false},
+                       Case{"the mode's last level", 1, 12, false, false, true},
+                       Case{"the last open level", 3, 1, false, true, false}}) {
     SCOPED_TRACE(c.name);
     GameScene::TearDown();
     SetUp();
@@ -445,11 +445,12 @@ TEST_F(AttemptFlow, SkipGoesWhereTheWinPanelsNextGoes) {
     run().OnSkipLevel();
     RunSeconds(1);
     EXPECT_EQ(PrefInfo::GetCurrentLevel(kMode), 1);
-    EXPECT_EQ(Find("Canvas/ComingSoon")->activeSelf(), !c.startsNext);
+    EXPECT_EQ(Find("Canvas/MaxLevel")->activeSelf(), c.blockOffer);
+    EXPECT_EQ(Find("Canvas/ComingSoon")->activeSelf(), c.comingSoon);
     if (c.startsNext) {
       EXPECT_EQ(run().currentLevel, 2);
     } else {
-      EXPECT_TRUE(Find("Canvas/Home")->activeSelf());
+      EXPECT_TRUE(Find("Canvas/Mode")->activeSelf()) << "the offers open over the mode screen";
       EXPECT_EQ(run().attempt, AttemptState::None);
     }
   }
