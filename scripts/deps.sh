@@ -10,7 +10,7 @@ ENGINE_DEBIAN_PACKAGES=(
   libsqlite3-dev libssl-dev
   libbox2d-dev libpolyclipping-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  librsvg2-dev libcairo2-dev fonts-dejavu-core
+  librsvg2-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
   libcurl4-openssl-dev
   libwebkit2gtk-4.1-dev libnotify-dev libcpp-httplib-dev
   xvfb xauth dbus-daemon

@@ -104,6 +104,7 @@ std::uint64_t Host::Run(World& world, Renderer& renderer, const std::function<bo
   // Counted, scripted or recorded runs step a fixed 1/60 s so they repeat (a recording replays
   // frame for frame); free runs follow the clock.
   const bool fixedStep = limit > 0 || !options_.inputFile.empty() || !options_.recordFile.empty();
+  renderer.DrawThrough(window_->device());
   std::uint64_t last = SDL_GetPerformanceCounter();
   while (!window_->quitRequested() && (limit == 0 || frame < limit)) {
     RunWindowFrame(world, renderer, fixedStep, last);
@@ -129,6 +130,7 @@ std::uint64_t Host::RunBoot(World& world, Renderer& renderer, const std::functio
     return frame;
   }
   world.input().SetSource(std::make_unique<WindowInput>(*window_));
+  renderer.DrawThrough(window_->device());
   std::uint64_t last = SDL_GetPerformanceCounter();
   while (!window_->quitRequested() && (frame == 0 || more())) {
     RunWindowFrame(world, renderer, false, last);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log/log.h"
 
@@ -36,23 +37,50 @@ Graphics::Graphics(int width, int height, std::filesystem::path artRoot)
 }
 
 Graphics::~Graphics() {
-  DropTextures();
+  DestroyFrame();
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   fonts_.clear();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (frame_) SDL_FreeSurface(frame_);
   TTF_Quit();
 }
 
 void Graphics::CreateFrame() {
-  frame_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  renderer_ = frame_ ? SDL_CreateSoftwareRenderer(frame_) : nullptr;
-  if (!renderer_) {
-    log::Error("graphics: cannot make a {}x{} frame: {}", width_, height_, SDL_GetError());
-    return;
+  targetHeight_ = height_;
+  if (device_) {
+    renderer_ = device_;
+    frameTexture_.reset(SDL_CreateTexture(device_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, width_, height_));
+    if (!frameTexture_) {
+      log::Error("graphics: cannot make a {}x{} frame texture: {}", width_, height_,
+                 SDL_GetError());
+      renderer_ = nullptr;
+      return;
+    }
+    SDL_SetRenderTarget(renderer_, frameTexture_.get());
+  } else {
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = frame_ ? SDL_CreateSoftwareRenderer(frame_) : nullptr;
+    if (!renderer_) {
+      log::Error("graphics: cannot make a {}x{} frame: {}", width_, height_, SDL_GetError());
+      return;
+    }
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  targetHeight_ = height_;
+}
+
+void Graphics::DestroyFrame() {
+  DropTextures();
+  frameTexture_.reset();
+  if (renderer_ && renderer_ != device_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (frame_) SDL_FreeSurface(frame_);
+  frame_ = nullptr;
+}
+
+void Graphics::DrawThrough(SDL_Renderer* device) {
+  if (device == device_ && renderer_) return;
+  DestroyFrame();
+  device_ = device;
+  CreateFrame();
 }
 
 void Graphics::DropTextures() {
@@ -66,9 +94,7 @@ void Graphics::Resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == width_ && height == height_) return;
-  DropTextures();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (frame_) SDL_FreeSurface(frame_);
+  DestroyFrame();
   width_ = width;
   height_ = height;
   CreateFrame();
@@ -76,6 +102,8 @@ void Graphics::Resize(int width, int height) {
 
 void Graphics::BeginFrame() {
   ++frameNumber_;
+  // A window presenting the frame texture left its renderer drawing to the window.
+  if (frameTexture_) SetTarget(nullptr, 0);
   const auto prune = [this](auto& cache) {
     for (auto it = cache.begin(); it != cache.end();) {
       if (it->second.lastUsed + kUnusedFramesKept < frameNumber_)
@@ -108,7 +136,7 @@ void Graphics::SetClip(const Rect* clip) {
 }
 
 void Graphics::SetTarget(SDL_Texture* target, int targetHeight) {
-  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderTarget(renderer_, target ? target : frameTexture_.get());
   targetHeight_ = target ? targetHeight : height_;
 }
 
@@ -295,24 +323,45 @@ SDL_Texture* Graphics::TextTexture(TTF_Font* font, const std::string& text, int*
   return found->second.texture.get();
 }
 
-Color32 Graphics::PixelAt(int x, int y) const {
-  if (!frame_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+bool Graphics::ReadFrame(const SDL_Rect& rect, std::uint32_t* pixels, int pitch) const {
+  if (!renderer_) return false;
   SDL_RenderFlush(renderer_);
-  const int row = height_ - 1 - y;
-  const auto* pixels = static_cast<const std::uint32_t*>(frame_->pixels);
-  const std::uint32_t p = pixels[row * (frame_->pitch / 4) + x];
+  if (frame_) {
+    for (int row = 0; row < rect.h; ++row) {
+      const auto* from = static_cast<const std::uint8_t*>(frame_->pixels) +
+                         (rect.y + row) * frame_->pitch + rect.x * 4;
+      std::memcpy(reinterpret_cast<std::uint8_t*>(pixels) + row * pitch, from, rect.w * 4);
+    }
+    return true;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, frameTexture_.get());
+  const bool ok =
+      SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  return ok;
+}
+
+Color32 Graphics::PixelAt(int x, int y) const {
+  std::uint32_t p = 0;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  if (!ReadFrame({x, height_ - 1 - y, 1, 1}, &p, 4)) return {0, 0, 0, 0};
   return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
           static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)};
 }
 
 bool Graphics::SavePng(const std::filesystem::path& path) const {
-  if (!frame_) return false;
-  SDL_RenderFlush(renderer_);
+  SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!copy ||
+      !ReadFrame({0, 0, width_, height_}, static_cast<std::uint32_t*>(copy->pixels), copy->pitch)) {
+    log::Error("graphics: cannot read the frame for screenshot {}", path.string());
+    return false;
+  }
   if (path.has_parent_path()) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
   }
-  if (IMG_SavePNG(frame_, path.c_str()) != 0) {
+  if (IMG_SavePNG(copy.get(), path.c_str()) != 0) {
     log::Error("graphics: cannot write screenshot {}: {}", path.string(), IMG_GetError());
     return false;
   }

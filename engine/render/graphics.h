@@ -1,7 +1,8 @@
 #pragma once
 // The drawing surface every renderer and widget paints on: an RGBA frame in memory with SDL's
-// software renderer drawing into it. Windowed and headless runs draw the very same frame (the
-// window only presents it), so screenshots and test probes see exactly what a player sees.
+// software renderer drawing into it (headless runs, screenshots and pixel tests), or, in a
+// window whose machine offers an accelerated renderer, a frame texture of that renderer
+// (`DrawThrough`). Both draw through the same SDL calls, so they show the same picture.
 //
 // Positions handed to Graphics are frame pixels with the origin at the bottom-left and y up,
 // like input positions; Graphics flips them for SDL.
@@ -48,8 +49,16 @@ class Graphics {
   // A new size drops every texture made for the old frame.
   void Resize(int width, int height);
 
+  // From now on draws through `device` (a window's renderer, which must outlive this
+  // Graphics) into a frame texture of its own; nullptr goes back to the frame in memory.
+  // Every texture made so far is dropped.
+  void DrawThrough(SDL_Renderer* device);
+
   SDL_Renderer* sdl() const { return renderer_; }
+  // The frame in memory; null while drawing through a device.
   SDL_Surface* frame() const { return frame_; }
+  // The frame on the device; null for the frame in memory.
+  SDL_Texture* frameTexture() const { return frameTexture_.get(); }
   ArtLibrary& art() { return art_; }
 
   // --- frame
@@ -90,6 +99,8 @@ class Graphics {
   SDL_Texture* TextTexture(TTF_Font* font, const std::string& text, int* width, int* height);
 
   // --- reading back
+  // Copies a rectangle of the frame (rows from the top) as ARGB into `pixels`.
+  bool ReadFrame(const SDL_Rect& rect, std::uint32_t* pixels, int pitch) const;
   // Pixel at (x, y) from the bottom-left corner of the frame.
   Color32 PixelAt(int x, int y) const;
   // Writes the frame as PNG; false (and a logged error) when it cannot.
@@ -99,6 +110,7 @@ class Graphics {
 
  private:
   void CreateFrame();
+  void DestroyFrame();
   void DropTextures();
 
   struct Cached {
@@ -113,6 +125,8 @@ class Graphics {
   int targetHeight_ = 0;
   SDL_Surface* frame_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* device_ = nullptr;
+  TexturePtr frameTexture_;
   ArtLibrary art_;
   std::uint64_t frameNumber_ = 0;
   std::map<std::tuple<std::string, int, int>, Cached> sprites_;

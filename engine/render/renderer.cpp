@@ -31,6 +31,11 @@ SDL_Texture* Renderer::RenderTextureFor(const std::string& name, int width, int 
   return slot.texture.get();
 }
 
+void Renderer::DrawThrough(SDL_Renderer* device) {
+  renderTextures_.clear();
+  graphics_.DrawThrough(device);
+}
+
 SDL_Texture* Renderer::FindRenderTexture(const std::string& name) const {
   auto found = renderTextures_.find(name);
   return found == renderTextures_.end() ? nullptr : found->second.texture.get();
@@ -40,8 +45,9 @@ void Renderer::Render() {
   if (!drawing_) return;
   const Screen& screen = world_.screen();
   if (graphics_.width() != screen.width || graphics_.height() != screen.height) {
-    graphics_.Resize(screen.width, screen.height);
+    // Textures go before the renderer that made them.
     renderTextures_.clear();
+    graphics_.Resize(screen.width, screen.height);
   }
   if (!graphics_.sdl()) return;
   graphics_.BeginFrame();

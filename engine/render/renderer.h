@@ -53,6 +53,8 @@ class Renderer : public EngineSystem {
   explicit Renderer(World& world);
 
   void Render() override;
+  // Draws through a window's renderer from now on; nullptr: the frame in memory again.
+  void DrawThrough(SDL_Renderer* device);
   // Whether the render phase draws. Headless runs switch it off for the frames nobody looks
   // at; play never depends on it (drawing changes no state that play reads).
   void SetDrawing(bool drawing) { drawing_ = drawing; }

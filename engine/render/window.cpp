@@ -16,15 +16,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   std::unique_ptr<Window> window(new Window());
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (!window->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!window->renderer_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+  // The accelerated renderer where the machine offers one, SDL's software renderer otherwise.
+  const Uint32 kKinds[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                           SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  for (const Uint32 kind : kKinds) {
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, kind);
+    if (window->renderer_) break;
+  }
   if (!window->renderer_) return fail(std::string("cannot draw to the window: ") + SDL_GetError());
   window->aspect_ = static_cast<float>(options.width) / std::max(options.height, 1);
-  window->fullscreen_ = options.fullscreen;
+  if (options.fullscreen) window->EnterFullscreen();
   return window;
 }
 
@@ -84,9 +88,14 @@ void Window::FitScreen(Screen& screen) const {
   if (screen.width != area.w || screen.height != area.h) screen.SetSize(area.w, area.h);
 }
 
-void Window::Present(const Graphics& graphics, ShownFrame* shown) {
+bool Window::accelerated() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+}
+
+SDL_Texture* Window::Upload(const Graphics& graphics) {
   SDL_Surface* frame = graphics.frame();
-  if (!frame) return;
+  if (!frame) return nullptr;
   if (!texture_ || textureWidth_ != frame->w || textureHeight_ != frame->h) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -96,10 +105,27 @@ void Window::Present(const Graphics& graphics, ShownFrame* shown) {
   }
   SDL_RenderFlush(graphics.sdl());
   SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
+  return texture_;
+}
+
+void Window::Present(const Graphics& graphics, ShownFrame* shown) {
+  SDL_Texture* frame = graphics.sdl() == renderer_ ? graphics.frameTexture() : Upload(graphics);
+  if (!frame) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (width != presentedWidth_ || height != presentedHeight_) {
+    // Some GL drivers take a new window size at a buffer swap only: the first frame drawn at
+    // that size would land in the old buffer, cut off. A blank swap first lets them see it.
+    SDL_RenderPresent(renderer_);
+    SDL_RenderClear(renderer_);
+    presentedWidth_ = width;
+    presentedHeight_ = height;
+  }
   const SDL_Rect area = gameArea();
-  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+  SDL_RenderCopy(renderer_, frame, nullptr, &area);
   if (shown) ReadShown(*shown);
   SDL_RenderPresent(renderer_);
 }
@@ -114,9 +140,31 @@ bool Window::ReadShown(ShownFrame& shown) const {
                               width * 4) == 0;
 }
 
+// SDL's own desktop fullscreen is a request to the window manager: without one (a bare X
+// server) SDL reports the display's size while the window keeps its old one, and the game
+// drew a frame for a size nobody showed. Moving and sizing the window ourselves is honoured
+// by every X server, and window managers treat a borderless window covering a display as
+// fullscreen.
+void Window::EnterFullscreen() {
+  SDL_Rect display{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+  SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+  SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  fullscreen_ = true;
+}
+
 void Window::ToggleFullscreen() {
-  fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullscreen_) {
+    EnterFullscreen();
+    return;
+  }
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+  SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+  SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+  fullscreen_ = false;
 }
 
 Vec2 Window::ToGameScreen(int windowX, int windowY) const {

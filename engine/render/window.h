@@ -1,8 +1,11 @@
 #pragma once
 // The desktop window: portrait by default (540 x 960), resizable, with the game letterboxed
-// inside it at a fixed aspect, and F11 for fullscreen. The game draws its frame off-screen
-// (Graphics); the window only shows that frame scaled into its game area, so window and
-// headless runs produce the same pixels.
+// inside it at a fixed aspect, and F11 for fullscreen (a borderless window covering its
+// display, which needs no window manager to honour it). The window's renderer is SDL's
+// accelerated one where the machine offers it: the game then draws its frame into a texture of
+// that renderer (`device()`, `Graphics::DrawThrough`); otherwise it draws in memory, as a
+// headless run does, and the window uploads the frame. Either way the window shows that frame
+// scaled into its game area.
 //
 //   std::string why;
 //   auto window = Window::Open({}, &why);          // nullptr + reason when no display
@@ -51,6 +54,12 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Whether the window's renderer is an accelerated one.
+  bool accelerated() const;
+  // What the game's frame should be drawn through: the accelerated renderer, or null (the
+  // frame is drawn in memory and uploaded).
+  SDL_Renderer* device() const { return accelerated() ? renderer_ : nullptr; }
+
   // Width over height the game keeps (that of the first window size).
   float aspect() const { return aspect_; }
   // The game area inside the drawable, in drawable pixels from the top-left corner.
@@ -63,9 +72,10 @@ class Window {
     int height = 0;
     std::vector<std::uint32_t> pixels;
   };
-  // Shows the frame in the game area, black bars around it; with `shown`, also reads back
-  // what the window shows.
+  // Shows the frame (drawn in memory or through `device()`) in the game area, black bars
+  // around it; with `shown`, also reads back what the window shows.
   void Present(const Graphics& graphics, ShownFrame* shown = nullptr);
+  // Covers the window's display, or gives back the size and place it had before.
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
 
@@ -82,13 +92,19 @@ class Window {
  private:
   Window() = default;
   bool ReadShown(ShownFrame& shown) const;
+  // The frame drawn in memory as a texture of the window's renderer.
+  SDL_Texture* Upload(const Graphics& graphics);
+  void EnterFullscreen();
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  int presentedWidth_ = 0;
+  int presentedHeight_ = 0;
   float aspect_ = 0.5625f;
   bool fullscreen_ = false;
+  SDL_Rect windowedPlace_{0, 0, 0, 0};
   bool quit_ = false;
 };
 

@@ -357,6 +357,29 @@ void DatabaseController::TrackEvent(int count, const std::string& action, bool i
       "POST", GameTokenHeader());
 }
 
+void DatabaseController::OnSignedInRequestRefused(const ResponseMessage& answer, int refreshesLeft,
+                                                  bool showStatus,
+                                                  const std::function<void(int)>& retry) {
+  switch (answer.code) {
+    case 400:
+      // An expired token is refreshed and the request asked again, a bounded number of times.
+      if (ErrorCode(answer) == kTokenExpiredCode && refreshesLeft > 0) {
+        RefreshToken([this, retry, refreshesLeft](bool refreshed) {
+          if (refreshed) retry(refreshesLeft - 1);
+        });
+      }
+      return;
+    case ResponseMessage::kMaintenance:
+      Status(GameStatus::Maintenance, showStatus);
+      return;
+    case ResponseMessage::kComingSoon:
+      Status(GameStatus::ComingSoon, showStatus);
+      return;
+    default:
+      return;
+  }
+}
+
 bool DatabaseController::CheckNoti() {
   return CheckNotiAttempt(kMaxRefreshesPerRequest);
 }
@@ -390,20 +413,9 @@ bool DatabaseController::CheckNotiAttempt(int refreshesLeft) {
             Status(GameStatus::Ready, true);
             return;
           }
-          case 400:
-            if (ErrorCode(answer) == kTokenExpiredCode && refreshesLeft > 0) {
-              RefreshToken([this, refreshesLeft](bool refreshed) {
-                if (refreshed) CheckNotiAttempt(refreshesLeft - 1);
-              });
-            }
-            return;
-          case ResponseMessage::kMaintenance:
-            Status(GameStatus::Maintenance, true);
-            return;
-          case ResponseMessage::kComingSoon:
-            Status(GameStatus::ComingSoon, true);
-            return;
           default:
+            OnSignedInRequestRefused(answer, refreshesLeft, true,
+                                     [this](int left) { CheckNotiAttempt(left); });
             return;
         }
       },
@@ -437,20 +449,10 @@ bool DatabaseController::CheckRewardAttempt(std::function<void(const RewardData&
             Status(GameStatus::Ready, false);
             return;
           }
-          case 400:
-            if (ErrorCode(answer) == kTokenExpiredCode && refreshesLeft > 0) {
-              RefreshToken([this, onLoaded, refreshesLeft](bool refreshed) {
-                if (refreshed) CheckRewardAttempt(onLoaded, refreshesLeft - 1);
-              });
-            }
-            return;
-          case ResponseMessage::kMaintenance:
-            Status(GameStatus::Maintenance, false);
-            return;
-          case ResponseMessage::kComingSoon:
-            Status(GameStatus::ComingSoon, false);
-            return;
           default:
+            OnSignedInRequestRefused(answer, refreshesLeft, false, [this, onLoaded](int left) {
+              CheckRewardAttempt(onLoaded, left);
+            });
             return;
         }
       },

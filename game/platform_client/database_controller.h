@@ -62,6 +62,10 @@ class DatabaseController : public engine::Component {
                         std::function<void(const std::optional<DeviceConfig>&)> onInitialized);
   void OfferIdentifyRetry(std::function<void(const std::optional<DeviceConfig>&)> onInitialized);
   bool CheckNotiAttempt(int refreshesLeft);
+  // What a signed-in poll does with an answer other than 200: refresh an expired token and ask
+  // again through `retry`, or take the platform's maintenance or coming-soon status.
+  void OnSignedInRequestRefused(const ResponseMessage& answer, int refreshesLeft, bool showStatus,
+                                const std::function<void(int)>& retry);
   bool CheckRewardAttempt(std::function<void(const RewardData&)> onLoaded, int refreshesLeft);
   HeaderTable GameTokenHeader() const;
   std::string Bearer() const;

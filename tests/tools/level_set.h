@@ -1,6 +1,7 @@
 #pragma once
-// Small sets of levels for the level tools' tests, built from HitBadMan's first level, in an
-// assets folder that is the shipped one but for its levels.
+// Small sets of HitBadMan levels for the level tools' tests, built from a bridge level
+// (data/Bridge Level.json: a ball rolls off a ledge and a drawn bridge carries it to the bad man),
+// in an assets folder that is the shipped one but for its levels.
 
 #include <unistd.h>
 
@@ -18,10 +19,10 @@ namespace test_support {
 namespace fs = std::filesystem;
 
 inline const fs::path kAssets = fs::path(PROJECT_SOURCE_DIR) / "assets";
-inline const fs::path kFirstLevel = kAssets / "levels/HitBadMan/Level 1";
+inline const fs::path kFirstLevel = fs::path(PROJECT_SOURCE_DIR) / "tests/tools/data/Bridge Level";
 
 struct FixtureLevel {
-  // Changes HitBadMan level 1 into this level.
+  // Changes the bridge level into this level.
   std::function<void(nlohmann::json&)> change;
   // The track given as this level's solution.
   std::string solution = "win";

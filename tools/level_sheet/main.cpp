@@ -6,6 +6,8 @@
 //   level_sheet --mode RirevEz       one mode
 //   level_sheet --out /tmp/sheets    somewhere else
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -125,6 +127,10 @@ int main(int argc, char** argv) {
     }
   }
   fs::remove_all(frames, failed);
+  // Cairo and fontconfig keep the fonts looked up for the captions until told to let them go;
+  // letting go keeps a leak checker's report to what the program itself forgot.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (!modeFound) {
     std::fprintf(stderr, "level_sheet: --mode wants a mode with levels, got \"%s\"\n",
                  onlyMode.c_str());

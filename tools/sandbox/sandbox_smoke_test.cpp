@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/picture_difference.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,12 +83,15 @@ TEST(SandboxWindow, RunsUnderAVirtualXServerWithAScriptedDrag) {
   EXPECT_EQ(width, 540);
   EXPECT_EQ(height, 960);
 
-  // The window only shows the off-screen frame: a headless run of the same track matches it.
+  // The same track headless draws the same picture; a window with an accelerated renderer
+  // draws it on the GPU, which rounds the edges of rotated art, text and the liquid a little
+  // differently (about 1.3 % of the pixels here), where another picture differs in most.
   const fs::path headless = TempFile("same_track.png");
   ASSERT_EQ(Shell("'" + kSandbox + "' --headless --frames 40 --size 540x960 --input '" +
                   SANDBOX_TRACK + "' --screenshot '" + headless.string() + "' 2>/dev/null"),
             0);
-  EXPECT_EQ(Pixels(shot), Pixels(headless)) << "window and headless frames differ";
+  EXPECT_LT(test_support::DifferingShare(Pixels(shot), Pixels(headless)), 0.03)
+      << "window and headless frames differ";
   fs::remove(shot);
   fs::remove(headless);
 }

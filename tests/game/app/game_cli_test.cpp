@@ -109,7 +109,7 @@ TEST(GameCommandLine, BadOptionsAndFilesExitWithStatusTwo) {
   for (const std::string arguments :
        {"--headless --mode Nowhere", "--headless --mode HitBadMan --level 0",
         "--headless --level 3", "--headless --mode GreenColor",
-        "--headless --mode HitBadMan --level 9", "--headless --size big",
+        "--headless --mode HitBadMan --level 11", "--headless --size big",
         "--headless --input /no/such/track.json", "--bogus",
         "--headless --platform http://platform.example", "--headless --platform ftp://127.0.0.1",
         "--headless --platform nonsense"}) {

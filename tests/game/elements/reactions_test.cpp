@@ -43,7 +43,7 @@ class Reactions : public ElementScene {
 };
 
 TEST_F(Reactions, TheBadManFallsWhenTheBallHitsHim) {
-  for (int level : {1, 2, 4}) {
+  for (int level : {2, 4, 8}) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(Play(level, GameMode::HitBadMan)) << game::LevelManager::Instance->lastError();
     engine::GameObject& badMan = Part("Static/Bad Man");

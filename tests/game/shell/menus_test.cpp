@@ -140,8 +140,8 @@ TEST_F(Menus, ModesUnlockByIqOrByAnAdWatchedToTheEnd) {
   Click("Canvas/Home/Play");
   ASSERT_TRUE(Shown("Canvas/Mode"));
   EXPECT_TRUE(Shown("Canvas/Mode/HitBadMan/Unlocked"));
-  EXPECT_EQ(Text("Canvas/Mode/HitBadMan/Unlocked/Levels/Text"), "0/4");
-  EXPECT_EQ(Text("Canvas/Mode/HitBadMan/Unlocked/Stars/Text"), "0/12");
+  EXPECT_EQ(Text("Canvas/Mode/HitBadMan/Unlocked/Levels/Text"), "0/10");
+  EXPECT_EQ(Text("Canvas/Mode/HitBadMan/Unlocked/Stars/Text"), "0/30");
   EXPECT_TRUE(Shown("Canvas/Mode/HitBadMan/Notice")) << "new to the player";
   EXPECT_TRUE(Shown("Canvas/Mode/CandyRush/Locked"));
   EXPECT_EQ(Text("Canvas/Mode/CandyRush/Locked/Need"), "Get <color=#F7C81C><size=80>85 IQ");
@@ -171,19 +171,19 @@ TEST_F(Menus, LevelListOpensLevelsUpToTheNextAndScrollsWithinTheList) {
     int firstLocked;  // 0: none
     int highlighted;  // 0: none
   };
-  for (const Case c : {Case{0, 2, 1}, {2, 4, 3}, {4, 0, 0}}) {
+  for (const Case c : {Case{0, 2, 1}, {2, 4, 3}, {10, 0, 0}}) {
     GameStore().SetInt("HitBadManLevel", c.done);
     list.SetUp(game::GameMode::HitBadMan, c.done);
     const auto tiles = list.tiles();
-    ASSERT_EQ(tiles.size(), 5u) << "four levels and the unlock tile";
-    for (int level = 1; level <= 4; ++level) {
+    ASSERT_EQ(tiles.size(), 11u) << "ten levels and the unlock tile";
+    for (int level = 1; level <= 10; ++level) {
       const game::LevelBtn& tile = *tiles[static_cast<std::size_t>(level - 1)];
       EXPECT_EQ(tile.isLock, c.firstLocked != 0 && level >= c.firstLocked) << c.done << level;
       EXPECT_EQ(tile.anim->enabled(), level == c.highlighted) << c.done << level;
     }
     EXPECT_FALSE(tiles.back()->gameObject().activeSelf()) << "no block is left to offer";
     EXPECT_GE(list.scrollPosition(), 0);
-    EXPECT_EQ(list.scrollPosition(), 0) << "all four tiles fit the view: nothing to scroll";
+    EXPECT_EQ(list.scrollPosition(), 0) << "all ten tiles fit the view: nothing to scroll";
   }
   // A locked tile starts nothing; an open one starts its level.
   list.tiles()[0]->OnSelectedLevel();

@@ -1,6 +1,6 @@
-// The level checker as CI runs it, over small sets of levels built from HitBadMan's first level:
-// it names each way a level fails and exits non-zero, and it holds designers to its list of
-// known faults.
+// The level checker as CI runs it, over small sets of levels built from a bridge level (see
+// tests/tools/level_set.h): it names each way a level fails and exits non-zero, and it holds
+// designers to its list of known faults.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
