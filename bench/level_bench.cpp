@@ -1,10 +1,13 @@
 // Whole levels through the game's own run, headless, each replaying its recorded solution.
 // Only the frames of play are timed, not opening the store and loading the game scene.
 //
-// BM_BusiestLevel: the busiest shipped level by frame cost, CandyRush/Level 3 (water poured
-// from a tap into a pot): replaying every solution headless, its frames cost about 0.08 ms,
-// CandyRush 10 and 4 (also pours) 0.076 and 0.067, every other level 0.031 or less.
+// BM_BusiestLevel: the busiest shipped level by frame cost, CandyRush/Level 10 (a wide spray
+// funnelled through a portal into the pot). Replaying every solution headless, the three pours
+// cost the most, close together (interleaved runs, best of eight: level 10 0.072-0.082 ms a
+// frame, level 3 0.058-0.071, level 4 0.053-0.068); every other level stays under 0.04 ms.
+//
 // BM_HeadlessReplay: every shipped level's solution, one after the other.
+//
 // BM_LevelFrame/<mode>: frames of that mode's first level (CandyRush: the busiest level) drawn
 // at 1080 x 1920 on the software path, and their share of a 60 Hz frame (16.7 ms).
 #include <benchmark/benchmark.h>
@@ -21,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr game::GameMode kBusiestMode = game::GameMode::CandyRush;
-constexpr int kBusiestLevel = 3;
+constexpr int kBusiestLevel = 10;
 
 std::string LevelName(game::GameMode mode, int level) {
   return std::string(game::ModeName(mode)) + "/Level " + std::to_string(level);
