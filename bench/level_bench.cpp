@@ -1,10 +1,15 @@
 // Whole levels through the game's own run, headless, each replaying its recorded solution.
 // Only the frames of play are timed, not opening the store and loading the game scene.
 //
-// BM_BusiestLevel: the busiest shipped level (CandyRush/Level 4, a pour into a pot).
+// BM_BusiestLevel: the busiest shipped level by frame cost, CandyRush/Level 10 (a wide spray
+// funnelled through a portal into the pot). Replaying every solution headless, the three pours
+// cost the most, close together (interleaved runs, best of eight: level 10 0.072-0.082 ms a
+// frame, level 3 0.058-0.071, level 4 0.053-0.068); every other level stays under 0.04 ms.
+//
 // BM_HeadlessReplay: every shipped level's solution, one after the other.
-// BM_LevelFrame/<mode>: frames of that mode's first level (CandyRush: its busiest, level 4)
-// drawn at 1080 x 1920 on the software path, and their share of a 60 Hz frame (16.7 ms).
+//
+// BM_LevelFrame/<mode>: frames of that mode's first level (CandyRush: the busiest level) drawn
+// at 1080 x 1920 on the software path, and their share of a 60 Hz frame (16.7 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr game::GameMode kBusiestMode = game::GameMode::CandyRush;
+constexpr int kBusiestLevel = 10;
+
+std::string LevelName(game::GameMode mode, int level) {
+  return std::string(game::ModeName(mode)) + "/Level " + std::to_string(level);
+}
 
 fs::path SolutionOf(game::GameMode mode, int level) {
   return fs::path(PROJECT_SOURCE_DIR) / "assets" / "levels" / std::string(game::ModeName(mode)) /
@@ -43,8 +55,7 @@ bool Replay(game::GameMode mode, int level, Totals& totals, std::string& why) {
   const bool ran = game::RunGameSession(options, result);
   for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
   if (!ran || result.result != game::LevelResult::Win) {
-    why = std::string(game::ModeName(mode)) + "/Level " + std::to_string(level) +
-          " did not win: " + result.error;
+    why = LevelName(mode, level) + " did not win: " + result.error;
     return false;
   }
   totals.simulated += static_cast<double>(result.frames) / 60.0;
@@ -65,12 +76,12 @@ void BM_BusiestLevel(benchmark::State& state) {
   Totals totals;
   for (auto _ : state) {
     std::string why;
-    if (!Replay(game::GameMode::CandyRush, 4, totals, why)) {
+    if (!Replay(kBusiestMode, kBusiestLevel, totals, why)) {
       state.SkipWithError(why.c_str());
       break;
     }
   }
-  state.SetLabel("CandyRush/Level 4");
+  state.SetLabel(LevelName(kBusiestMode, kBusiestLevel));
   Report(state, totals);
 }
 BENCHMARK(BM_BusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -107,7 +118,7 @@ void BM_LevelFrame(benchmark::State& state) {
   game::GameOptions options;
   const auto mode = static_cast<game::GameMode>(state.range(0));
   options.mode = mode;
-  options.level = mode == game::GameMode::CandyRush ? 4 : 1;
+  options.level = mode == kBusiestMode ? kBusiestLevel : 1;
   options.host.headless = true;
   options.host.width = 1080;
   options.host.height = 1920;
@@ -126,8 +137,7 @@ void BM_LevelFrame(benchmark::State& state) {
     frames += result.frames;
   }
   for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
-  state.SetLabel(std::string(game::ModeName(mode)) + "/Level " + std::to_string(options.level) +
-                 " at 1080x1920");
+  state.SetLabel(LevelName(mode, options.level) + " at 1080x1920");
   if (frames > 0) {
     state.counters["ms_per_frame"] = 1000.0 * wall / static_cast<double>(frames);
     state.counters["vs_60hz_frame"] = wall / static_cast<double>(frames) / (1.0 / 60.0);

@@ -151,7 +151,10 @@ bool GameController::PrepareLevel(int level, GameMode mode) {
   strokes = 0;
   attemptStartTime = world().time().time;
   if (!levelManager || !levelManager->SetUp(level, static_cast<int>(mode))) return false;
-  if (GameUI::Instance) GameUI::Instance->SetTimingText("");
+  if (GameUI::Instance) {
+    GameUI::Instance->SetTimingText("");
+    GameUI::Instance->ShowCountdownLabels(true);
+  }
   AnalyticsService::LogEvent("Level_" + std::string(ModeName(mode)) + "_" +
                              ToFormThree(currentLevel));
   LevelMap* map = levelManager->selectedLevelMap.get();
@@ -307,6 +310,7 @@ void GameController::OnEndDraw() {
 bool GameController::ClaimEnding(LevelResult outcome) {
   if (attempt != AttemptState::Starting && attempt != AttemptState::Playing) return false;
   SetAttempt(outcome == LevelResult::Win ? AttemptState::Won : AttemptState::Lost);
+  if (GameUI::Instance) GameUI::Instance->ShowCountdownLabels(false);
   return true;
 }
 
@@ -320,6 +324,9 @@ void GameController::FinishLevel() {
 
 namespace {
 
+// How long the level-complete effect plays before the win panel opens over it.
+constexpr float kCompleteEffectBeforePanelSeconds = 0.8f;
+
 void VibrateIfSwitchedOn() {
   if (GameStore().GetInt(keys::kVibration, 1) == 1 && MasterControl::Instance) {
     MasterControl::Instance->Vibrate();
@@ -330,6 +337,8 @@ void VibrateIfSwitchedOn() {
 
 void GameController::RunWinFlow() {
   VibrateIfSwitchedOn();
+  // The win shows at the winning contact itself; the panel comes only after the celebration.
+  if (EffectManager::Instance) EffectManager::Instance->PlayWinGameFireWork();
   if (currentMode != GameMode::RirevEz && SoundManager::Instance) {
     SoundManager::Instance->PlaySFX(SFX::finishgame, 0.35f);
   }
@@ -361,7 +370,6 @@ engine::Routine GameController::DoWin() {
     star = gameStar;
     RecordWin(star, coinAdd);
     co_await engine::WaitSeconds{1.5f};
-    if (EffectManager::Instance) EffectManager::Instance->DisplayCompleteTut();
   } else {
     star = StarsForRirevEz(currentTime, currentShape, numberOfShape);
     engine::PauseStack::Hold freeze = world().pauses().Push(std::string(kWinFreeze));
@@ -369,9 +377,11 @@ engine::Routine GameController::DoWin() {
     RecordWin(star, coinAdd);
     co_await engine::WaitRealSeconds{1.5f};
     freeze.Release();
-    if (EffectManager::Instance) EffectManager::Instance->DisplayCompleteTut();
     gameStar = star;
   }
+  // The level-complete burst plays over the level, not under the panel that would hide it.
+  if (EffectManager::Instance) EffectManager::Instance->DisplayCompleteTut();
+  co_await engine::WaitSeconds{kCompleteEffectBeforePanelSeconds};
   Clear();
   if (GameUI::Instance) GameUI::Instance->Deactive();
   lastWinStars = star;

@@ -105,7 +105,7 @@ class GameController : public engine::Component {
   // The level map's ending asks here first: true (and the attempt becomes Won or Lost) only for
   // the first ending of an attempt that is starting or played.
   bool ClaimEnding(LevelResult outcome);
-  // After a claimed win: vibration, sound and the win routine.
+  // After a claimed win: vibration, the win firework and sound, and the win routine.
   void RunWinFlow();
 
   // --- for the stroke drawing

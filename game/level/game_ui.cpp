@@ -288,6 +288,12 @@ void GameUI::ShowGameOverCaption() {
   if (gameOverObj) gameOverObj->SetActive(true);
 }
 
+void GameUI::ShowCountdownLabels(bool shown) {
+  for (const auto* label : {&timingTmp, &timingTmpM3}) {
+    if (*label) (*label)->gameObject().SetActive(shown);
+  }
+}
+
 void GameUI::HideAttemptCaptions() {
   for (const auto* caption : {&effectM1, &gameOverObj}) {
     if (*caption) (*caption)->SetActive(false);

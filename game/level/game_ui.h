@@ -88,6 +88,10 @@ class GameUI : public Scene {
   void ShowGameOverCaption();
   // The win and game-over captions belong to one attempt and go with it.
   void HideAttemptCaptions();
+  // The elements' countdown labels count during play only: an ending takes them off the level
+  // (a count that reached its win would stand there as a large "0"), a new attempt brings them
+  // back.
+  void ShowCountdownLabels(bool shown);
 
  private:
   void OpenInkPanel(engine::Image* bar, engine::Label* label,

@@ -374,7 +374,7 @@ TEST_F(AttemptFlow, RirevEzClockOutOnlyCostsAStarAndTheWinCaptionGoesWithItsAtte
   EXPECT_EQ(run().attempt, AttemptState::Playing) << "out of time is not a loss";
   map().Finish();
   EXPECT_TRUE(solved->activeSelf());
-  RunSeconds(2);
+  RunSeconds(2.4);
   EXPECT_EQ(Find("Canvas/Win")->GetComponent<game::WinGamePanel>()->star, 2);
   EXPECT_FALSE(solved->activeSelf()) << "the caption does not follow into the next attempt";
 }

@@ -1,5 +1,8 @@
+#include "engine/render/particle_system.h"
+#include "game/elements/contact_checks.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_maps.h"
+#include "game/presentation/effect_manager.h"
 #include "tests/game/game_scene_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -63,7 +66,7 @@ TEST_F(LevelRun, AWinRecordsProgressOnceAndOpensTheWinPanel) {
   run().FinishLevel();
   EXPECT_TRUE(run().isLevelDone);
   EXPECT_FALSE(run().isIngame);
-  RunSeconds(1.6);
+  RunSeconds(2.4);
   auto* win = Find("Canvas/Win")->GetComponent<game::WinGamePanel>();
   EXPECT_TRUE(win->gameObject().activeSelf());
   EXPECT_EQ(win->star, 3);
@@ -76,12 +79,62 @@ TEST_F(LevelRun, AWinRecordsProgressOnceAndOpensTheWinPanel) {
   EXPECT_TRUE(game::WinGamePanel::isNewLevel);
 }
 
+TEST_F(LevelRun, AWinIsFireworkAndSoundAtOnceThenTheCompleteEffectThenThePanel) {
+  AddClips({"finishgame", "firework"});
+  auto& effects = *game::EffectManager::Instance;
+  engine::ParticleSystem* fixed[3] = {};
+  for (engine::ParticleSystem*& effect : fixed) {
+    effect = &world->CreateObject("Effect").AddComponent<engine::ParticleSystem>();
+    effect->playOnAwake = false;
+    effect->duration = effect->startLifetime = 1.4f;
+    effects.listParticle.emplace_back(effect);
+  }
+  const engine::ParticleSystem& win = *fixed[0];
+  const engine::ParticleSystem& complete = *fixed[2];
+  engine::GameObject& panel = *Find("Canvas/Win");
+  for (const GameMode mode : {GameMode::HitBadMan, GameMode::RirevEz}) {
+    SCOPED_TRACE(game::ModeName(mode));
+    ASSERT_TRUE(Play(1, mode));
+    sound->Clear();
+    run().FinishLevel();
+    EXPECT_TRUE(win.isPlaying()) << "the win firework plays at the winning contact";
+    EXPECT_EQ(EffectVolumes("finishgame").size(), mode == GameMode::RirevEz ? 0u : 1u);
+    EXPECT_FALSE(complete.isPlaying());
+    RunSeconds(1.55);
+    EXPECT_TRUE(complete.isPlaying()) << "the level-complete effect plays over the level";
+    EXPECT_EQ(EffectVolumes("firework").size(), 1u);
+    EXPECT_FALSE(panel.activeSelf());
+    RunSeconds(0.7);
+    EXPECT_FALSE(panel.activeSelf()) << "the complete effect has its moment";
+    RunSeconds(0.15);
+    EXPECT_TRUE(panel.activeSelf()) << "the panel follows 0.8 s after the complete effect";
+    panel.GetComponent<game::WinGamePanel>()->Deactive();
+  }
+}
+
+TEST_F(LevelRun, AnEndingTakesACountdownThatReachedZeroOffTheLevel) {
+  engine::GameObject& timing = *Find("Canvas/Hud/Timing");
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "win" : "loss");
+    ASSERT_TRUE(Play(1, GameMode::RirevEz));
+    EXPECT_TRUE(timing.activeSelf());
+    EXPECT_EQ(Text("Canvas/Hud/Timing"), "");
+    game::elements::SetTimingLabel("0");
+    game::LevelMap& map = *game::LevelManager::Instance->selectedLevelMap;
+    won ? map.Finish() : map.Lose();
+    EXPECT_FALSE(timing.activeSelf()) << "no large 0 over the win caption or the game over";
+    RunSeconds(2.4);
+  }
+  ASSERT_TRUE(Play(1, GameMode::RirevEz));
+  EXPECT_TRUE(timing.activeSelf()) << "the next attempt counts again";
+}
+
 TEST_F(LevelRun, ReplayingWithMoreStarsPaysOnlyTheDifference) {
   PrefInfo::SetStarLevel(1, GameMode::HitBadMan, 2);
   ASSERT_TRUE(Play(1, GameMode::HitBadMan));
   run().CalculateInk(1);
   run().FinishLevel();
-  RunSeconds(1.6);
+  RunSeconds(2.4);
   EXPECT_EQ(Find("Canvas/Win")->GetComponent<game::WinGamePanel>()->coins(), 10);
 }
 
@@ -128,7 +181,7 @@ TEST_F(LevelRun, LosingRestartsExceptInRirevEzWhereTheLevelStopsWithoutAPanel) {
   game::LevelManager::Instance->selectedLevelMap->Lose();
   EXPECT_TRUE(run().isLevelDone) << "a candy level's loss ends its attempt like the others";
   run().FinishLevel();
-  RunSeconds(1.6);
+  RunSeconds(2.4);
   EXPECT_FALSE(Find("Canvas/Win")->activeSelf()) << "no win after the loss";
   EXPECT_EQ(PrefInfo::GetCurrentLevel(GameMode::CandyRush), 0);
 
@@ -162,7 +215,7 @@ TEST_F(LevelRun, RirevEzClockStrokesAndStars) {
   EXPECT_NEAR(run().currentTime, 6, 0.05);
   run().FinishLevel();
   EXPECT_EQ(world->time().timeScale, 0) << "a RirevEz win freezes the level for 1.5 s";
-  RunSeconds(1.6);
+  RunSeconds(2.4);
   EXPECT_EQ(Find("Canvas/Win")->GetComponent<game::WinGamePanel>()->star, 3);
   EXPECT_EQ(world->time().timeScale, 1);
 }

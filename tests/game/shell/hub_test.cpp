@@ -147,7 +147,7 @@ TEST_F(Hub, TheRatePromptInterruptsTheTenthHitBadManWin) {
   ASSERT_EQ(PrefInfo::GetCurrentLevel(GameMode::HitBadMan), 10);
   ASSERT_TRUE(Play(1, GameMode::HitBadMan));
   run().FinishLevel();
-  RunSeconds(1.6);
+  RunSeconds(2.4);
   EXPECT_TRUE(Find("Canvas/Rate")->activeSelf());
   EXPECT_EQ(run().nextLevelRate, 0);
   EXPECT_EQ(game::GameStore().GetInt("level_show_rate", -1), 10);
