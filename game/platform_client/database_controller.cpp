@@ -250,12 +250,24 @@ void DatabaseController::OnIdentifyAnswer(
   }
 }
 
+bool DatabaseController::TakePlatformStatus(const ResponseMessage& answer, bool showStatus) {
+  if (answer.code == ResponseMessage::kMaintenance) {
+    Status(GameStatus::Maintenance, showStatus);
+  } else if (answer.code == ResponseMessage::kComingSoon) {
+    Status(GameStatus::ComingSoon, showStatus);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // --- tokens
 
 void DatabaseController::VerifyAccessToken(std::function<void(bool)> callback) {
   CreateRequest(Manager()->baseURL() + "/v1/auth/verify", "",
                 [this, callback](const ResponseMessage& answer) {
                   Logger::Log("RESPONSE MESSAGE: " + answer.ToString());
+                  if (TakePlatformStatus(answer, true)) return;
                   switch (answer.code) {
                     case 200:
                       if (callback) callback(true);
@@ -269,12 +281,6 @@ void DatabaseController::VerifyAccessToken(std::function<void(bool)> callback) {
                         callback(false);
                       }
                       Status(GameStatus::Ready, true);
-                      return;
-                    case ResponseMessage::kMaintenance:
-                      Status(GameStatus::Maintenance, true);
-                      return;
-                    case ResponseMessage::kComingSoon:
-                      Status(GameStatus::ComingSoon, true);
                       return;
                     case ResponseMessage::kTimedOut: {
                       auto retry = [this, callback](bool again) {
@@ -305,6 +311,7 @@ void DatabaseController::RefreshToken(std::function<void(bool)> callback) {
       Manager()->baseURL() + "/v1/auth/refresh", "",
       [callback](const ResponseMessage& answer) {
         Logger::Log("RESPONSE MESSAGE: " + answer.ToString());
+        if (TakePlatformStatus(answer, true)) return;
         switch (answer.code) {
           case 200: {
             const auto tokens = engine::data::ParseRecord<game::RefreshToken>(answer.message);
@@ -318,12 +325,6 @@ void DatabaseController::RefreshToken(std::function<void(bool)> callback) {
             Status(GameStatus::Ready, true);
             return;
           }
-          case ResponseMessage::kMaintenance:
-            Status(GameStatus::Maintenance, true);
-            return;
-          case ResponseMessage::kComingSoon:
-            Status(GameStatus::ComingSoon, true);
-            return;
           default:
             if (callback) callback(false);
         }
@@ -346,13 +347,7 @@ void DatabaseController::TrackEvent(int count, const std::string& action, bool i
   CreateRequest(
       Manager()->baseURL() + "/v1/events", body,
       [](const ResponseMessage& answer) {
-        if (answer.code == ResponseMessage::kMaintenance) {
-          Status(GameStatus::Maintenance, false);
-        } else if (answer.code == ResponseMessage::kComingSoon) {
-          Status(GameStatus::ComingSoon, false);
-        } else {
-          Logger::Log("EVENT RESPONSE: " + answer.ToString());
-        }
+        if (!TakePlatformStatus(answer, false)) Logger::Log("EVENT RESPONSE: " + answer.ToString());
       },
       "POST", GameTokenHeader());
 }
@@ -369,13 +364,8 @@ void DatabaseController::OnSignedInRequestRefused(const ResponseMessage& answer,
         });
       }
       return;
-    case ResponseMessage::kMaintenance:
-      Status(GameStatus::Maintenance, showStatus);
-      return;
-    case ResponseMessage::kComingSoon:
-      Status(GameStatus::ComingSoon, showStatus);
-      return;
     default:
+      TakePlatformStatus(answer, showStatus);
       return;
   }
 }

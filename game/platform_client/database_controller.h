@@ -62,6 +62,9 @@ class DatabaseController : public engine::Component {
                         std::function<void(const std::optional<DeviceConfig>&)> onInitialized);
   void OfferIdentifyRetry(std::function<void(const std::optional<DeviceConfig>&)> onInitialized);
   bool CheckNotiAttempt(int refreshesLeft);
+  // Maintenance and coming soon can answer any request: the game takes the platform's status
+  // (shown when `showStatus`). True when the answer was one of them.
+  static bool TakePlatformStatus(const ResponseMessage& answer, bool showStatus);
   // What a signed-in poll does with an answer other than 200: refresh an expired token and ask
   // again through `retry`, or take the platform's maintenance or coming-soon status.
   void OnSignedInRequestRefused(const ResponseMessage& answer, int refreshesLeft, bool showStatus,
