@@ -127,10 +127,10 @@ void StrokeDrawer::TakeFingerPath(std::vector<engine::Vec2>& points) {
 }
 
 engine::Color StrokeDrawer::StrokeColorStart() const {
-  const int pen = EquippedPen();
-  const auto& colors =
-      EffectManager::Instance ? EffectManager::Instance->colorDraw : std::vector<engine::Color32>{};
-  if (pen < 0 || static_cast<std::size_t>(pen) >= colors.size()) return colorStart;
+  const int pen = EquippedPen();  // -1 without effects or a pen table
+  if (pen < 0) return colorStart;
+  const std::vector<engine::Color32>& colors = EffectManager::Instance->colorDraw;
+  if (static_cast<std::size_t>(pen) >= colors.size()) return colorStart;
   return engine::Color::From(colors[pen]);
 }
 
