@@ -183,6 +183,9 @@ class TreeBuilder {
     if (std::find(chain.begin(), chain.end(), resource) != chain.end()) {
       at.Fail("prefab \"" + resource + "\" includes itself");
     }
+    if (chain.size() >= limits::kMaxPrefabDepth) {
+      at.Fail("prefabs nested deeper than " + std::to_string(limits::kMaxPrefabDepth));
+    }
     try {
       PrefabSource source = options_.readPrefab(resource);
       chain.push_back(resource);

@@ -84,6 +84,10 @@ TEST_F(PrefabInstance, FaultsNameThePrefabAndWhereItIsUsed) {
   Json wide = {{"children", Json::array()}};
   for (int i = 0; i < 200; ++i) wide["children"].push_back(Json::object());
   prefabs["wide"] = wide.dump();
+  for (std::size_t depth = 0; depth <= engine::limits::kMaxPrefabDepth; ++depth) {
+    Json deeper = {{"prefab", "deep" + std::to_string(depth + 1)}};
+    prefabs["deep" + std::to_string(depth)] = Json{{"children", Json::array({deeper})}}.dump();
+  }
   Json many = {{"children", Json::array()}};
   for (std::size_t i = 0; i * 201 <= engine::limits::kMaxObjects; ++i) {
     many["children"].push_back({{"prefab", "wide"}});
@@ -106,6 +110,9 @@ TEST_F(PrefabInstance, FaultsNameThePrefabAndWhereItIsUsed) {
       {"not a name", R"({"prefab": 3})", {"/prefab: expected a string"}},
       {"empty name", R"({"prefab": ""})", {"/prefab: a prefab needs a resource path"}},
       {"too many objects", many.dump(), {"objects one file may hold, its prefabs included"}},
+      {"nested too deep",
+       R"({"prefab": "deep0"})",
+       {"prefabs nested deeper than " + std::to_string(engine::limits::kMaxPrefabDepth)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
