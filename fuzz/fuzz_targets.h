@@ -18,16 +18,16 @@ int SceneLoader(const std::uint8_t* data, std::size_t size);
 int InputTrack(const std::uint8_t* data, std::size_t size);
 // A stored value of any kind and bytes read back through every getter.
 int StoreValues(const std::uint8_t* data, std::size_t size);
+// A reward platform answer (its status header and body), resolved, logged and read as records.
+int PlatformAnswer(const std::uint8_t* data, std::size_t size);
 
 struct NamedTarget {
   const char* name;  // also the corpus folder
   Target run;
 };
 inline constexpr NamedTarget kTargets[] = {
-    {"level_loader", LevelLoader},
-    {"scene_loader", SceneLoader},
-    {"input_track", InputTrack},
-    {"store_values", StoreValues},
+    {"level_loader", LevelLoader}, {"scene_loader", SceneLoader},       {"input_track", InputTrack},
+    {"store_values", StoreValues}, {"platform_answer", PlatformAnswer},
 };
 
 }  // namespace fuzz

@@ -11,6 +11,12 @@ namespace {
 
 constexpr float kRadToDeg = 180.f / 3.14159265358979323846f;
 
+// Box2D asserts a body's damping is not negative (and a negative one would speed bodies up): a
+// drag below zero, from a file or game code, is no drag.
+float Damping(float drag) {
+  return drag > 0 ? drag : 0.f;
+}
+
 b2BodyType ToBox2d(RigidbodyType type) {
   switch (type) {
     case RigidbodyType::Kinematic:
@@ -56,8 +62,8 @@ void Rigidbody::OnEnabled() {
   def.angularVelocity = angularVelocity_ * kDegToRad;
   def.gravityScale = gravityScale_;
   def.fixedRotation = freezeRotation_;
-  def.linearDamping = linearDrag_;
-  def.angularDamping = angularDrag_;
+  def.linearDamping = Damping(linearDrag_);
+  def.angularDamping = Damping(angularDrag_);
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = physics_->b2_->CreateBody(&def);
   seenRevision_ = object.transformRevision();
@@ -233,12 +239,12 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
 
 void Rigidbody::SetLinearDrag(float drag) {
   linearDrag_ = drag;
-  if (body_) body_->SetLinearDamping(drag);
+  if (body_) body_->SetLinearDamping(Damping(drag));
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
   angularDrag_ = drag;
-  if (body_) body_->SetAngularDamping(drag);
+  if (body_) body_->SetAngularDamping(Damping(drag));
 }
 
 Vec2 Rigidbody::position() const {

@@ -14,6 +14,7 @@
 #include "game/presentation/sound_manager.h"
 #include "game/progress/game_store.h"
 #include "game/progress/pref_info.h"
+#include "game/progress/saturating.h"
 #include "game/progress/transactions.h"
 #include "game/rewards/win_game_panel.h"
 #include "game/services/master_control.h"
@@ -357,7 +358,7 @@ void GameController::RecordWin(int star, int& coinAdd) {
     return;
   }
   if (Controller::Instance) {
-    Controller::Instance->coin += coinAdd;
+    Controller::Instance->coin = SaturatingSum(Controller::Instance->coin, coinAdd);
     ++Controller::Instance->currentLevel;
   }
 }

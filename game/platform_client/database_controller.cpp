@@ -359,7 +359,7 @@ void DatabaseController::OnSignedInRequestRefused(const ResponseMessage& answer,
     case 400:
       // An expired token is refreshed and the request asked again, a bounded number of times.
       if (ErrorCode(answer) == kTokenExpiredCode && refreshesLeft > 0) {
-        RefreshToken([this, retry, refreshesLeft](bool refreshed) {
+        RefreshToken([retry, refreshesLeft](bool refreshed) {
           if (refreshed) retry(refreshesLeft - 1);
         });
       }

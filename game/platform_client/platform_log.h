@@ -9,7 +9,8 @@
 namespace game {
 
 // `text` with the values of token members ("accessToken", "refreshToken", "user_access_token",
-// "refresh_token", "uat", "rt") and "Bearer ..." replaced by "***".
+// "refresh_token", "uat", "rt") and "Bearer ..." replaced by "***"; a value cut short is hidden to
+// the end of the text.
 std::string MaskTokens(std::string_view text);
 
 namespace Logger {

@@ -7,6 +7,7 @@
 #include "game/platform_client/vexo_manager.h"
 #include "game/presentation/effect_manager.h"
 #include "game/progress/pref_info.h"
+#include "game/progress/saturating.h"
 #include "game/rewards/reward_panel.h"
 #include "game/services/analytics_service.h"
 #include "game/services/rewarded_ad.h"
@@ -154,7 +155,7 @@ void WinGamePanel::X2Reward() {
   AnalyticsService::LogEvent("x2_reward_level_" + std::to_string(level));
   PrefInfo::AddCoin(coin);
   Write(coinTopTmp, std::to_string(PrefInfo::GetCoin()));
-  Write(coinTmp, std::to_string(2 * coin));
+  Write(coinTmp, std::to_string(SaturatingSum(coin, coin)));
 }
 
 // --- the end-of-level gift bar

@@ -5,6 +5,7 @@
 #include "game/level/level_manager.h"
 #include "game/presentation/sound_manager.h"
 #include "game/progress/pref_info.h"
+#include "game/progress/saturating.h"
 #include "game/rewards/win_game_panel.h"
 #include "game/services/master_control.h"
 #include "game/shell/dialogs.h"
@@ -230,7 +231,7 @@ void Controller::OnChangeBG(int bgIndex) {
 }
 
 void Controller::OnChangeCoin(int amount) {
-  coin += amount;
+  coin = SaturatingSum(coin, amount);
   PrefInfo::AddCoin(amount);
 }
 

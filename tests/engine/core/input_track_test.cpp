@@ -151,8 +151,15 @@ TEST(InputTrack, ABrokenTrackNamesThePlaceAtFault) {
              "t.json: /events/1/jump: unknown key"},
         {R"({"size": [0, 960], "events": []})", "t.json: /size: a frame size is at least"},
         {R"({"size": "540x960", "events": []})", "t.json: /size: "},
-        {R"({"sise": [540, 960], "events": []})",
-         "t.json: /sise: unknown key of an input track"}}) {
+        {R"({"sise": [540, 960], "events": []})", "t.json: /sise: unknown key of an input track"},
+        {R"({"events": [{"frame": 0, "moves": []}]})", "t.json: /events/0/moves: needs at least"},
+        {R"({"events": [{"frame": 0, "moves": "left"}]})", "t.json: /events/0/moves: expected"},
+        {R"({"events": [{"frame": 0, "flick": [[0, 1e39]]}]})",
+         "t.json: /events/0/flick/0/1: number out of range"},
+        {R"({"events": [{"frame": 0, "tap": 5}]})", "t.json: /events/0/tap: expected a string"},
+        {R"({"events": [{"frame": 0, "tap": ""}]})", "t.json: /events/0/tap: a tap needs"},
+        {R"({"events": [{"frame": 2147483648, "tap": "x"}]})",
+         "t.json: /events/0/frame: whole number out of range"}}) {
     try {
       engine::InputTrack::FromJson(engine::ParseJsonText(c.text, "t.json"), "t.json");
       ADD_FAILURE() << c.text;

@@ -1,6 +1,7 @@
 // Bodies: mass, centre of mass, forces, kinematic moves, type switches, transforms and joints.
 #include <gtest/gtest.h>
 
+#include "engine/core/object_loader.h"
 #include "physics_test_util.h"
 
 namespace {
@@ -252,6 +253,23 @@ TEST(Bodies, AReactivatedBodyStartsFromItsDesignerVelocityNotFromWhatItDid) {
   body.AddForce({0, 100});
   scene.Run(1);
   EXPECT_GT(body.velocity().y, 0) << "the push acts from rest";
+}
+
+TEST(Bodies, ANegativeDragIsNoDragNotABox2dAssertion) {
+  engine::RegisterPhysicsComponents();
+  // Loaded from a file, and set at run time.
+  Scene scene;
+  GameObject& loaded = scene.world.Adopt(engine::LoadObjectTree(engine::Json::parse(R"({
+    "name": "Drop", "components": [{"type": "Rigidbody", "linearDrag": -1, "angularDrag": -2},
+                                   {"type": "CircleCollider", "radius": 0.1}]})"),
+                                                                "drop.json"));
+  GameObject& free = scene.Ball("Free", {3, 0}, 0.1f, RigidbodyType::Dynamic);
+  GameObject& set = scene.Ball("Set", {6, 0}, 0.1f, RigidbodyType::Dynamic);
+  set.GetComponent<Rigidbody>()->SetLinearDrag(-3);
+  scene.Run(30);
+  for (const GameObject* drop : {&loaded, &set}) {
+    EXPECT_NEAR(drop->position().y, free.position().y, 1e-5f) << drop->name() << " falls undamped";
+  }
 }
 
 }  // namespace

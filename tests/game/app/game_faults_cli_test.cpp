@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -128,6 +130,25 @@ TEST(GameFaults, AWinTheDiskCannotHoldFailsTheRunAndSaysSo) {
   EXPECT_EQ(run.status, 2) << run.out;
   EXPECT_NE(run.out.find("was not saved"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("\"result\":\"win\""), std::string::npos) << "reported as done";
+}
+
+TEST(GameFaults, CountersAtTheMaximumStayThereThroughAWinItsDoublingAndTheShop) {
+  Folder folder;
+  const auto save = folder.path() / "progress.db";
+  ASSERT_EQ(RunGame("--headless --frames 1", "", false, save.string()).status, 0);
+  for (const char* counter : {"Coin", "TotalStar", "HitBadManStar"}) {
+    RawSql(save, "INSERT OR REPLACE INTO entries VALUES ('" + std::string(counter) + "', 1, " +
+                     std::to_string(INT_MAX) + ")");
+  }
+  // The journey: a three-star win doubled, the free gift doubled, a 500-coin buy, day 1's 100.
+  const Outcome run = RunGame("--headless --frames 1850 --report --input '" PROJECT_SOURCE_DIR
+                              "/tests/game/app/data/journey.json'",
+                              "", true, save.string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto report = nlohmann::json::parse(run.out.substr(run.out.rfind("{\"")));
+  EXPECT_EQ(report["coins"], INT_MAX - 500 + 100);
+  EXPECT_EQ(report["stars"], INT_MAX);
+  EXPECT_EQ(RawSql(save, "SELECT value FROM entries WHERE key = 'Pen7'"), "1") << "nothing bought";
 }
 
 }  // namespace
