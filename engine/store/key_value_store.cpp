@@ -503,6 +503,10 @@ void KeyValueStore::SetWriteObserver(std::function<void(std::string_view key)> o
 }
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) {
+  return GetIntWithin(key, INT_MIN, INT_MAX, fallback);
+}
+
+int KeyValueStore::GetIntWithin(std::string_view key, int lo, int hi, int fallback) {
   return Guarded([&](Impl& impl) {
     const Use use(impl.getEntry);
     if (!impl.Find(use, key, Kind::kInt, "an int")) return fallback;
@@ -511,7 +515,7 @@ int KeyValueStore::GetInt(std::string_view key, int fallback) {
       return fallback;
     }
     const sqlite3_int64 value = sqlite3_column_int64(*use, 1);
-    if (value < INT_MIN || value > INT_MAX) {
+    if (value < lo || value > hi) {
       impl.Unreadable(use, key, "out of range");
       return fallback;
     }

@@ -70,6 +70,8 @@ class KeyValueStore {
   void SetWriteObserver(std::function<void(std::string_view key)> observer);
 
   int GetInt(std::string_view key, int fallback = 0);
+  // A value outside lo..hi reads as the fallback, warned about once like a value of another kind.
+  int GetIntWithin(std::string_view key, int lo, int hi, int fallback = 0);
   float GetFloat(std::string_view key, float fallback = 0);
   std::string GetString(std::string_view key, std::string_view fallback = "");
   // Absent when the key is missing, not text, or its text is not a FormatDateTime date-time.

@@ -124,7 +124,9 @@ void PrefInfo::SetStarMode(int star, GameMode mode) {
   AddInt(keys::ModeStar(mode), star);
 }
 int PrefInfo::GetStarLevel(int level, GameMode mode) {
-  return S().GetInt(keys::LevelStar(mode, level));
+  // A level's best is 0 to 3 stars; anything else is a damaged value, and the coins of a win
+  // are counted from it.
+  return S().GetIntWithin(keys::LevelStar(mode, level), 0, 3);
 }
 
 void PrefInfo::SetStarLevel(int level, GameMode mode, int star) {

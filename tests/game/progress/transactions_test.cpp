@@ -256,9 +256,13 @@ TEST_F(Transactions, CountersSaturateInsteadOfWrapping) {
   EXPECT_EQ(PrefInfo::GetTotalStar(), INT_MAX);
   EXPECT_EQ(PrefInfo::GetStarMode(GameMode::RirevEz), INT_MAX);
 
-  // A stored best far below any real one must not overflow the coins it would earn.
-  GameStore().SetInt(keys::LevelStar(GameMode::RirevEz, 4), INT_MIN);
-  EXPECT_EQ(game::RecordWin(GameMode::RirevEz, 4, 3), INT_MAX);
+  // A stored best outside 0..3 is damage: it reads as no stars, so a win earns what a first
+  // win would, never a fortune, and the counters stay at their largest.
+  for (const int damaged : {INT_MIN, -1, 4, INT_MAX}) {
+    GameStore().SetInt(keys::LevelStar(GameMode::RirevEz, 4), damaged);
+    EXPECT_EQ(game::RecordWin(GameMode::RirevEz, 4, 3), 30) << damaged;
+    EXPECT_EQ(PrefInfo::GetStarLevel(4, GameMode::RirevEz), 3) << damaged;
+  }
   EXPECT_EQ(PrefInfo::GetCoin(), INT_MAX);
 }
 
