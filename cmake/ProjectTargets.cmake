@@ -24,6 +24,13 @@ function(project_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
   endif()
+  # In a unity build each source is included into a batch file, so GCC takes a class that keeps
+  # a file's anonymous-namespace type as a member for one defined in a header and warns; the
+  # one-file-per-unit build (the debug preset) still checks it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE
+                           $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # project_library(NAME SOURCES ... [DEPS ...]): a static library whose includes read

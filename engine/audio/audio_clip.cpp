@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -99,8 +98,16 @@ std::shared_ptr<AudioClip> LoadWavFile(const std::filesystem::path& file, std::s
     Fail(error, "cannot open " + file.string());
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  // One read of the whole file: byte by byte, loading the sounds took a quarter of the time of
+  // a level check under the sanitizers.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+  std::vector<std::uint8_t> bytes(sizeError ? 0 : size);
+  if (sizeError ||
+      !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    Fail(error, "cannot read " + file.string());
+    return nullptr;
+  }
   std::string why;
   auto clip = DecodeWav(bytes, file.stem().string(), &why);
   if (!clip) Fail(error, file.string() + ": " + why);

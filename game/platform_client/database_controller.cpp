@@ -21,12 +21,8 @@ namespace {
 // A server that keeps asking for a refresh right after a good one gets no endless loop.
 constexpr int kMaxRefreshesPerRequest = 3;
 
-VexoManager* Manager() {
-  return VexoManager::Instance;
-}
-
 void Status(GameStatus status, bool showMessage) {
-  if (Manager()) Manager()->OnStatusChanged(status, showMessage);
+  if (VexoManager::Instance) VexoManager::Instance->OnStatusChanged(status, showMessage);
 }
 
 // The `status.code` of a 400 body, 0 when the body is no ResponseData.
@@ -126,16 +122,17 @@ engine::Routine DatabaseController::CreateBaseRequest(
 }
 
 DatabaseController::HeaderTable DatabaseController::GameTokenHeader() const {
-  return {{"public_game_token_key", Manager() ? Manager()->public_game_token : ""}};
+  return {{"public_game_token_key",
+           VexoManager::Instance ? VexoManager::Instance->public_game_token : ""}};
 }
 
 std::string DatabaseController::Bearer() const {
-  const auto& login = Manager() ? Manager()->loginData : std::nullopt;
+  const auto& login = VexoManager::Instance ? VexoManager::Instance->loginData : std::nullopt;
   return "Bearer " + (login ? login->accessToken : "");
 }
 
 void DatabaseController::VerifyServerStatus(std::function<void(bool)> callback) {
-  CreateRequest(Manager()->baseURL(), "",
+  CreateRequest(VexoManager::Instance->baseURL(), "",
                 [callback](const ResponseMessage& answer) {
                   Logger::Log("RESPONSE MESSAGE: " + answer.ToString());
                   if (answer.code == ResponseMessage::kMaintenance) {
@@ -200,7 +197,7 @@ engine::Routine DatabaseController::DoSendInitInfo(
   body.os = OperatingSystem();
   body.timeZone = TimeZoneName();
   CreateRequest(
-      Manager()->baseURL() + "/v1/visitor/identify", engine::data::WriteRecord(body),
+      VexoManager::Instance->baseURL() + "/v1/visitor/identify", engine::data::WriteRecord(body),
       [this, onInitialized](const ResponseMessage& answer) {
         OnIdentifyAnswer(answer, onInitialized);
       },
@@ -223,7 +220,7 @@ void DatabaseController::OnIdentifyAnswer(
       }
       auto& store = GameStore();
       store.SetString(keys::kDid, config.value().distinctId);
-      Manager()->distinctId = config.value().distinctId;
+      VexoManager::Instance->distinctId = config.value().distinctId;
       store.SetInt(keys::kFirstInit, 1);
       if (panel) panel->Close();
       if (onInitialized) onInitialized(config.value());
@@ -233,7 +230,7 @@ void DatabaseController::OnIdentifyAnswer(
     case 400:
       if (ErrorCode(answer) == kUnknownDeviceCode) {
         GameStore().DeleteKey(keys::kDid);
-        Manager()->distinctId = "";
+        VexoManager::Instance->distinctId = "";
       }
       OfferIdentifyRetry(onInitialized);
       return;
@@ -264,7 +261,7 @@ bool DatabaseController::TakePlatformStatus(const ResponseMessage& answer, bool 
 // --- tokens
 
 void DatabaseController::VerifyAccessToken(std::function<void(bool)> callback) {
-  CreateRequest(Manager()->baseURL() + "/v1/auth/verify", "",
+  CreateRequest(VexoManager::Instance->baseURL() + "/v1/auth/verify", "",
                 [this, callback](const ResponseMessage& answer) {
                   Logger::Log("RESPONSE MESSAGE: " + answer.ToString());
                   if (TakePlatformStatus(answer, true)) return;
@@ -290,7 +287,7 @@ void DatabaseController::VerifyAccessToken(std::function<void(bool)> callback) {
                         } else {
                           if (CheckConnectionPanel::Instance)
                             CheckConnectionPanel::Instance->Close();
-                          Manager()->OnSignOut();
+                          VexoManager::Instance->OnSignOut();
                         }
                       };
                       if (CheckConnectionPanel::Instance) {
@@ -306,46 +303,48 @@ void DatabaseController::VerifyAccessToken(std::function<void(bool)> callback) {
 }
 
 void DatabaseController::RefreshToken(std::function<void(bool)> callback) {
-  const auto& login = Manager()->loginData;
-  CreateRequest(
-      Manager()->baseURL() + "/v1/auth/refresh", "",
-      [callback](const ResponseMessage& answer) {
-        Logger::Log("RESPONSE MESSAGE: " + answer.ToString());
-        if (TakePlatformStatus(answer, true)) return;
-        switch (answer.code) {
-          case 200: {
-            const auto tokens = engine::data::ParseRecord<game::RefreshToken>(answer.message);
-            if (!tokens || tokens.value().accessToken.empty()) {
-              engine::log::Warn("platform: refresh answer unreadable");
-              if (callback) callback(false);
-              return;
-            }
-            Manager()->SetAccessToken(tokens.value().accessToken, tokens.value().refreshToken);
-            if (callback) callback(true);
-            Status(GameStatus::Ready, true);
-            return;
-          }
-          default:
-            if (callback) callback(false);
-        }
-      },
-      "GET", {{"refresh_token", login ? login->refreshToken : ""}});
+  const auto& login = VexoManager::Instance->loginData;
+  CreateRequest(VexoManager::Instance->baseURL() + "/v1/auth/refresh", "",
+                [callback](const ResponseMessage& answer) {
+                  Logger::Log("RESPONSE MESSAGE: " + answer.ToString());
+                  if (TakePlatformStatus(answer, true)) return;
+                  switch (answer.code) {
+                    case 200: {
+                      const auto tokens =
+                          engine::data::ParseRecord<game::RefreshToken>(answer.message);
+                      if (!tokens || tokens.value().accessToken.empty()) {
+                        engine::log::Warn("platform: refresh answer unreadable");
+                        if (callback) callback(false);
+                        return;
+                      }
+                      VexoManager::Instance->SetAccessToken(tokens.value().accessToken,
+                                                            tokens.value().refreshToken);
+                      if (callback) callback(true);
+                      Status(GameStatus::Ready, true);
+                      return;
+                    }
+                    default:
+                      if (callback) callback(false);
+                  }
+                },
+                "GET", {{"refresh_token", login ? login->refreshToken : ""}});
 }
 
 // --- play events, polls, rewards
 
 void DatabaseController::TrackEvent(int count, const std::string& action, bool isChallenge,
                                     int score) {
-  if (!Manager() || !Manager()->isInit) return;
+  if (!VexoManager::Instance || !VexoManager::Instance->isInit) return;
   std::string body;
   if (isChallenge) {
     body = engine::data::WriteRecord(
-        ChallengeEventLogData{Manager()->distinctId, action, count, score, 0});
+        ChallengeEventLogData{VexoManager::Instance->distinctId, action, count, score, 0});
   } else {
-    body = engine::data::WriteRecord(EventLogData{Manager()->distinctId, action, count});
+    body =
+        engine::data::WriteRecord(EventLogData{VexoManager::Instance->distinctId, action, count});
   }
   CreateRequest(
-      Manager()->baseURL() + "/v1/events", body,
+      VexoManager::Instance->baseURL() + "/v1/events", body,
       [](const ResponseMessage& answer) {
         if (!TakePlatformStatus(answer, false)) Logger::Log("EVENT RESPONSE: " + answer.ToString());
       },
@@ -375,19 +374,19 @@ bool DatabaseController::CheckNoti() {
 }
 
 bool DatabaseController::CheckNotiAttempt(int refreshesLeft) {
-  if (!Manager() || !Manager()->isInit) return false;
+  if (!VexoManager::Instance || !VexoManager::Instance->isInit) return false;
   StatusText::Log(0, "SENDING EVENT DATA");
   HeaderTable headers = GameTokenHeader();
   std::string path = "/v1/notifications/";
-  if (Manager()->IsSignedIn()) {
+  if (VexoManager::Instance->IsSignedIn()) {
     path += "user/new";
     headers["Authorization"] = Bearer();
   } else {
     path += "visitor/new";
-    headers["distinct_id"] = Manager()->distinctId;
+    headers["distinct_id"] = VexoManager::Instance->distinctId;
   }
   CreateRequest(
-      Manager()->baseURL() + path, "",
+      VexoManager::Instance->baseURL() + path, "",
       [this, refreshesLeft](const ResponseMessage& answer) {
         Logger::Log("RESPONSE MESSAGE: " + answer.ToString());
         switch (answer.code) {
@@ -398,7 +397,7 @@ bool DatabaseController::CheckNotiAttempt(int refreshesLeft) {
                 engine::log::Warn("platform: notification answer unreadable: {}", noti.error());
                 return;
               }
-              Manager()->CallNotification(noti.value());
+              VexoManager::Instance->CallNotification(noti.value());
             }
             Status(GameStatus::Ready, true);
             return;
@@ -419,11 +418,11 @@ bool DatabaseController::CheckRewardNoti(std::function<void(const RewardData&)> 
 
 bool DatabaseController::CheckRewardAttempt(std::function<void(const RewardData&)> onLoaded,
                                             int refreshesLeft) {
-  if (!Manager() || !Manager()->isInit) return false;
+  if (!VexoManager::Instance || !VexoManager::Instance->isInit) return false;
   HeaderTable headers = GameTokenHeader();
   headers["Authorization"] = Bearer();
   CreateRequest(
-      Manager()->baseURL() + "/v1/user/reward", "",
+      VexoManager::Instance->baseURL() + "/v1/user/reward", "",
       [this, onLoaded, refreshesLeft](const ResponseMessage& answer) {
         Logger::Log("RESPONSE MESSAGE: " + answer.ToString());
         switch (answer.code) {

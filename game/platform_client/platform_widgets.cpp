@@ -9,10 +9,6 @@
 namespace game {
 namespace {
 
-VexoManager* Manager() {
-  return VexoManager::Instance;
-}
-
 // Both fitters: the safe area, the bottom edge to 0, the top edge down by half the top band.
 void FitToSafeArea(engine::Component& fitter, engine::Rect& rect, engine::Vec2* min,
                    engine::Vec2* max) {
@@ -37,7 +33,8 @@ void VexoStatusIcon::OnStart() {
       VexoManager::onSignedIn.Add([this](const LoginData& login) { OnSignedIn(login); });
   signedOutHandler_ = VexoManager::onSignedOut.Add([this] { OnSignedOut(); });
   OnSignedOut();
-  if (Manager() && Manager()->IsSignedIn()) OnSignedIn(*Manager()->GetLoginData());
+  if (VexoManager::Instance && VexoManager::Instance->IsSignedIn())
+    OnSignedIn(*VexoManager::Instance->GetLoginData());
 }
 
 void VexoStatusIcon::OnDestroyed() {
@@ -54,23 +51,23 @@ void VexoStatusIcon::OnSignedOut() {
 }
 
 void VexoLoginButton::Login() {
-  if (Manager()) Manager()->SignIn();
+  if (VexoManager::Instance) VexoManager::Instance->SignIn();
 }
 
 void VexoListenner::Login() {
-  if (Manager()) Manager()->SignIn();
+  if (VexoManager::Instance) VexoManager::Instance->SignIn();
 }
 
 void VexoListenner::ShowLeaderBoard() {
-  if (Manager()) Manager()->ShowLeaderBoard();
+  if (VexoManager::Instance) VexoManager::Instance->ShowLeaderBoard();
 }
 
 void VexoListenner::AddValidAction() {
-  if (Manager()) Manager()->RegisterValidAction(ActionType::Play);
+  if (VexoManager::Instance) VexoManager::Instance->RegisterValidAction(ActionType::Play);
 }
 
 void VexoListenner::CallNoti() {
-  if (Manager()) Manager()->CheckNewNoti();
+  if (VexoManager::Instance) VexoManager::Instance->CheckNewNoti();
 }
 
 void SafeAreaDetector::OnStart() {

@@ -29,9 +29,6 @@ VexoManager::OnWebviewHiden VexoManager::onWebviewHide;
 namespace {
 
 constexpr const char* kCanvasResource = "platform/CheckConnectionCanvas";
-constexpr const char* kMaintenanceText =
-    "Tandrel is under maintenance!\n<size=30>We are working hard for your best experience, be "
-    "patient..";
 constexpr const char* kComingSoonText =
     "<size=60>COMING SOON</size>\n<size=30>Tandrel will be available soon!\nWe are working hard "
     "for your best experience, be patient.";

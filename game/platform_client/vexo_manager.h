@@ -22,6 +22,12 @@ class DatabaseController;
 class VexoNotificationService;
 class WebViewManager;
 
+// What the players read while the platform is under maintenance, from the manager's messages and
+// from the web view's page alike.
+inline constexpr const char* kMaintenanceText =
+    "Tandrel is under maintenance!\n<size=30>We are working hard for your best experience, be "
+    "patient..";
+
 class VexoManager : public engine::Component {
   ENGINE_COMPONENT(VexoManager)
  public:

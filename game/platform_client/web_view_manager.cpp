@@ -17,14 +17,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kMaintenanceText =
-    "Tandrel is under maintenance!\n<size=30>We are working hard for your best experience, be "
-    "patient..";
-
-VexoManager* Manager() {
-  return VexoManager::Instance;
-}
-
 // The address a "url_link" message names: the text after its first "=" up to the next one.
 std::optional<std::string> LinkOf(const std::string& msg) {
   const std::size_t first = msg.find('=');
@@ -96,9 +88,10 @@ engine::Routine WebViewManager::DoLoad(std::string url, std::function<void(bool)
   }
   CreateWebview();
   webViewObject->ClearHeaders();
-  const std::string platformOrigin = Manager() ? Manager()->PlatformOrigin() : "";
+  const std::string platformOrigin =
+      VexoManager::Instance ? VexoManager::Instance->PlatformOrigin() : "";
   if (!platformOrigin.empty() && engine::device::WebOrigin(url) == platformOrigin) {
-    const VexoManager& manager = *Manager();
+    const VexoManager& manager = *VexoManager::Instance;
     webViewObject->AddHeader("distinct_id", manager.config ? manager.config->distinctId : "");
     webViewObject->AddHeader("public_game_token_key", manager.public_game_token);
     webViewObject->AddHeader("user_access_token",
@@ -128,7 +121,7 @@ void WebViewManager::ShowWebView() {
   BlurBackGround::SetActive(true);
   PauseAudio(true);
   FreezeGame(true);
-  if (Manager()) Manager()->OnShowWebView();
+  if (VexoManager::Instance) VexoManager::Instance->OnShowWebView();
 }
 
 void WebViewManager::HideWebView() {
@@ -136,12 +129,12 @@ void WebViewManager::HideWebView() {
   webViewObject->SetVisible(false);
   if (isCheckingToken) {
     isCheckingToken = false;
-    if (Manager()) Manager()->VerifyToken();
+    if (VexoManager::Instance) VexoManager::Instance->VerifyToken();
   }
   BlurBackGround::SetActive(false);
   PauseAudio(false);
   FreezeGame(false);
-  if (Manager()) Manager()->OnHideWebView();
+  if (VexoManager::Instance) VexoManager::Instance->OnHideWebView();
 }
 
 // The game stands still while the view is shown.
@@ -159,7 +152,8 @@ void WebViewManager::PauseAudio(bool paused) {
 
 void WebViewManager::OnReceiveMessage(const engine::device::WebMessage& message) {
   Logger::Log("CallFromJS[" + message.text + "]");
-  const std::string platformOrigin = Manager() ? Manager()->PlatformOrigin() : "";
+  const std::string platformOrigin =
+      VexoManager::Instance ? VexoManager::Instance->PlatformOrigin() : "";
   if (platformOrigin.empty() || message.origin != platformOrigin) {
     engine::log::Warn(
         "platform: a page message from \"{}\" was refused (only {} may talk to "
@@ -190,16 +184,17 @@ void WebViewManager::HandleMessage(const std::string& msg) {
   if (!login) {
     Logger::Log("loginData NULL");
   } else if (!login.value().userName.empty()) {
-    if (Manager()) Manager()->OnSignIn(login.value());
+    if (VexoManager::Instance) VexoManager::Instance->OnSignIn(login.value());
     return;
   }
   // A message with no access token in it is no token message: it must not wipe the session.
   if (token && !token.value().accessToken.empty()) {
     isCheckingToken = false;
-    if (Manager()) Manager()->SetAccessToken(token.value().accessToken, token.value().refreshToken);
+    if (VexoManager::Instance)
+      VexoManager::Instance->SetAccessToken(token.value().accessToken, token.value().refreshToken);
     return;
   }
-  if (msg == "logout" && Manager()) Manager()->OnSignOut();
+  if (msg == "logout" && VexoManager::Instance) VexoManager::Instance->OnSignOut();
 }
 
 void WebViewManager::OnUpdate() {

@@ -203,10 +203,13 @@ TEST(AudioClipFiles, WavRoundTripAndFolderLoadingSkipBrokenFiles) {
   ASSERT_TRUE(engine::WriteWavFile(*Tone("solo", 0.1), folder / "solo.wav"));
   std::ofstream(folder / "broken.wav") << "RIFF but not really";
   std::ofstream(folder / "notes.txt") << "ignored";
+  std::filesystem::create_directories(folder / "folder.wav");
 
-  std::string error;
-  EXPECT_EQ(engine::LoadWavFile(folder / "broken.wav", &error), nullptr);
-  EXPECT_NE(error.find("broken.wav"), std::string::npos) << error;
+  for (const char* name : {"broken.wav", "folder.wav"}) {
+    std::string error;
+    EXPECT_EQ(engine::LoadWavFile(folder / name, &error), nullptr) << name;
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+  }
 
   engine::World world;
   Audio audio(world, nullptr);

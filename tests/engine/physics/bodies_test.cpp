@@ -13,7 +13,7 @@ using engine::Vec2;
 using engine::Vec3;
 using physics_test::Scene;
 
-constexpr auto kNone = std::nullopt;
+using physics_test::kNone;
 
 TEST(Mass, AutomaticFromAreaAndDensityThenSetScaledWithCentreOfMass) {
   Scene scene({0, 0});

@@ -16,7 +16,7 @@ using physics_test::Scene;
 using Events = std::vector<std::string>;
 using Body = std::optional<RigidbodyType>;
 
-constexpr Body kNone = std::nullopt;  // a collider without a Rigidbody
+using physics_test::kNone;
 
 struct TriggerCase {
   const char* name;

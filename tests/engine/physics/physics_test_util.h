@@ -16,6 +16,9 @@ namespace physics_test {
 using engine::Outline;
 using engine::Vec2;
 
+// The body kind of a collider without a Rigidbody.
+inline constexpr std::optional<engine::RigidbodyType> kNone = std::nullopt;
+
 // Writes what its object hears, as "enter:Other", "leave:Other", "begin:Other", "end:Other".
 class EventLog : public engine::Component {
   ENGINE_COMPONENT(EventLog)

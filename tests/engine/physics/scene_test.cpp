@@ -21,7 +21,7 @@ using physics_test::EventLog;
 using physics_test::Scene;
 using physics_test::StrokeOutline;
 
-constexpr auto kNone = std::nullopt;
+using physics_test::kNone;
 
 float Valley(float x) {
   return 0.08f * x * x;

@@ -67,7 +67,7 @@ class FixedMeasurer : public TextMeasurer {
   float Ascent(const std::string&, float size) override { return size; }
 };
 
-struct LayoutCase {
+struct TextLayoutCase {
   const char* name;
   std::string markup;
   float wrapWidth;
@@ -76,7 +76,7 @@ struct LayoutCase {
   float firstX;  // left edge of the first piece in a 200 wide box
 };
 
-class RichTextLayout : public ::testing::TestWithParam<LayoutCase> {};
+class RichTextLayout : public ::testing::TestWithParam<TextLayoutCase> {};
 
 TEST_P(RichTextLayout, WrapsAndAligns) {
   FixedMeasurer measurer;
@@ -93,12 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, RichTextLayout,
     ::testing::Values(
         // 10 units a character at size 20.
-        LayoutCase{"NoWrap", "one two three", 0, TextAlignment::TopLeft, {130}, 0},
-        LayoutCase{"WrapDropsTheSpace", "one two three", 75, TextAlignment::TopLeft, {70, 50}, 0},
-        LayoutCase{"Centred", "one two", 0, TextAlignment::Center, {70}, 65},
-        LayoutCase{"RightWithBreak", "ab\nabcd", 0, TextAlignment::Right, {20, 40}, 180},
-        LayoutCase{"LongWordOverflows", "abcdefghij", 50, TextAlignment::TopLeft, {100}, 0},
-        LayoutCase{"SpriteIsAGlyph", "<sprite=1>ab", 0, TextAlignment::TopLeft, {42}, 0}),
+        TextLayoutCase{"NoWrap", "one two three", 0, TextAlignment::TopLeft, {130}, 0},
+        TextLayoutCase{
+            "WrapDropsTheSpace", "one two three", 75, TextAlignment::TopLeft, {70, 50}, 0},
+        TextLayoutCase{"Centred", "one two", 0, TextAlignment::Center, {70}, 65},
+        TextLayoutCase{"RightWithBreak", "ab\nabcd", 0, TextAlignment::Right, {20, 40}, 180},
+        TextLayoutCase{"LongWordOverflows", "abcdefghij", 50, TextAlignment::TopLeft, {100}, 0},
+        TextLayoutCase{"SpriteIsAGlyph", "<sprite=1>ab", 0, TextAlignment::TopLeft, {42}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichTextLayout, BiggerRunSetsTheLineHeight) {

@@ -8,12 +8,12 @@
 namespace {
 
 using elements_test::ElementScene;
+using elements_test::kAway;
 using game::GameMode;
 using Labels = std::vector<std::string>;
 
 constexpr engine::Vec2 kInside{0, 0};
 constexpr engine::Vec2 kOnTop{0, 1.24f};  // resting on the 2 x 2 box
-constexpr engine::Vec2 kAway{20, 20};
 
 enum class Member { Trigger, UnTrigger, UnCollision, BlockCollision, CollisionM2 };
 

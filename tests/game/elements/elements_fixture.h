@@ -15,6 +15,9 @@
 
 namespace elements_test {
 
+// A place far from every element a test builds.
+inline constexpr engine::Vec2 kAway{20, 20};
+
 class ElementScene : public game_test::GameScene {
  protected:
   void SetUp() override {

@@ -13,12 +13,12 @@
 namespace {
 
 using elements_test::ElementScene;
+using elements_test::kAway;
 using game::GameMode;
 using Labels = std::vector<std::string>;
 
 constexpr engine::Vec2 kTap{0, 3};
 constexpr engine::Vec2 kPot{0, 0};
-constexpr engine::Vec2 kAway{20, 20};
 
 // A tap over a pot: drops fall through the pot's 4 x 2 trigger area onto a floor inside it.
 class Water : public ElementScene {

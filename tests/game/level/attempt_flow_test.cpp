@@ -17,6 +17,7 @@
 #include "game/services/master_control.h"
 #include "game/shell/dialogs.h"
 #include "tests/game/game_scene_fixture.h"
+#include "tests/game/level/finger_source.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ using game::GameMode;
 using game::LevelManager;
 using game::PrefInfo;
 
-struct FingerSource : engine::InputSource {
-  Vec2 screen{500, 500};
-  bool held = false;
-  void Poll(std::uint64_t, engine::Input& input) override {
-    input.SetPointer(screen);
-    input.SetButtonHeld(held);
-  }
-};
+using level_test::FingerSource;
 
 // An advertisement that stays on screen until the test closes it.
 struct HeldAd : game::AdPresenter {

@@ -26,6 +26,7 @@
 #include "game/level/drawing_manager.h"
 #include "game/level/game_controller.h"
 #include "game/presentation/effect_manager.h"
+#include "tests/game/level/finger_source.h"
 
 namespace {
 
@@ -40,25 +41,7 @@ using game::StrokeDrawer;
 
 constexpr float kWidth = 0.2f;
 
-// The pointer state the test wants for the next frame, or a flick: pressed at its first point,
-// moved through the rest and released, all within the frame.
-struct FingerSource : engine::InputSource {
-  Vec2 screen;
-  bool held = false;
-  std::vector<Vec2> flick;
-  void Poll(std::uint64_t, engine::Input& input) override {
-    if (flick.empty()) {
-      input.SetPointer(screen);
-      input.SetButtonHeld(held);
-      return;
-    }
-    input.SetPointer(flick.front());
-    input.SetButtonHeld(true);
-    for (Vec2 p : flick) input.SetPointer(p);
-    input.SetButtonHeld(false);
-    flick.clear();
-  }
-};
+using level_test::FingerSource;
 
 class Drawing : public ::testing::Test {
  protected:

@@ -20,7 +20,7 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float kWidth = 0.18f;
+constexpr float kStrokeWidth = 0.18f;
 
 struct StrokeCase {
   std::string name;
@@ -46,13 +46,13 @@ TEST_P(GrowingStroke, CoversWhatItsOutlineFillsAtEveryPoint) {
   for (int i = 1; i < stroke.points; ++i) {
     path.push_back(stroke.at(i));
     float angle = 0;
-    builder.Grow(path, kWidth, kWidth, angle, outline, &collider);
+    builder.Grow(path, kStrokeWidth, kStrokeWidth, angle, outline, &collider);
 
     std::vector<Vec2> doubled = path;
     doubled.push_back(path.back());
     float expectedAngle = 0;
     std::vector<Vec2> expected;
-    game::BuildStrokeOutline(doubled, kWidth, kWidth, false, expectedAngle, expected);
+    game::BuildStrokeOutline(doubled, kStrokeWidth, kStrokeWidth, false, expectedAngle, expected);
     ASSERT_EQ(outline, expected) << "point " << i;
     ASSERT_EQ(angle, expectedAngle);
     ASSERT_EQ(collider.points(), expected);
@@ -69,15 +69,16 @@ TEST_P(GrowingStroke, CoversWhatItsOutlineFillsAtEveryPoint) {
       high = {std::max(high.x, p.x), std::max(high.y, p.y)};
     }
     int differing = 0;
-    for (float x = low.x - kWidth; x <= high.x + kWidth; x += 0.013f) {
-      for (float y = low.y - kWidth; y <= high.y + kWidth; y += 0.013f) {
+    for (float x = low.x - kStrokeWidth; x <= high.x + kStrokeWidth; x += 0.013f) {
+      for (float y = low.y - kStrokeWidth; y <= high.y + kStrokeWidth; y += 0.013f) {
         const Vec2 p{x, y};
         if (physics_test::DistanceToEdges(expected, p) < 0.012f) continue;
         // The end rung stands straight up (the doubled end point), so the last quads fold
         // where the stroke heads right; where that fold lies over older ink beyond the
         // cleaned window, the winding there is settled only by the final outline, which is
         // rebuilt whole when the stroke ends.
-        if (stroke.tipFoldsOverOldInk && engine::Distance(p, path.back()) < 2 * kWidth) continue;
+        if (stroke.tipFoldsOverOldInk && engine::Distance(p, path.back()) < 2 * kStrokeWidth)
+          continue;
         if (collider.OverlapPoint(p) != (physics_test::Winding(expected, p) != 0)) ++differing;
       }
     }

@@ -1,7 +1,6 @@
 #include "game/progress/pref_info.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <filesystem>
@@ -12,40 +11,24 @@
 
 #include "engine/store/date_time.h"
 #include "game/progress/game_store.h"
+#include "tests/engine/store/store_test_support.h"
 
 namespace {
 
 using engine::store::KeyValueStore;
+using engine::store::testing::TempFolder;
 using game::GameMode;
 using game::GameStore;
 using game::PrefInfo;
 using std::chrono::system_clock;
 namespace keys = game::keys;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "inkfall-progress-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::filesystem::path file() const { return path_ / "progress.db"; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // A store on a fresh file, a hand-set clock, and a random source that records every range it
 // is asked for and answers with the range's low end.
 class Progress : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::SetGameStore(KeyValueStore::Open(folder.file()));
+    game::SetGameStore(KeyValueStore::Open(folder.path() / "progress.db"));
     PrefInfo::Links() = {};
     PrefInfo::Links().maxLevels.fill(200);
     PrefInfo::Links().levelModeMax = &levelModeMax;
@@ -395,7 +378,7 @@ TEST_F(Progress, ProgressSurvivesReopeningTheStore) {
   const float iq = PrefInfo::GetIQ();
 
   game::SetGameStore(nullptr);
-  game::SetGameStore(KeyValueStore::Open(folder.file()));
+  game::SetGameStore(KeyValueStore::Open(folder.path() / "progress.db"));
 
   EXPECT_EQ(PrefInfo::GetStarLevel(3, GameMode::HitBadMan), 2);
   EXPECT_EQ(PrefInfo::GetTotalStar(), 2);
