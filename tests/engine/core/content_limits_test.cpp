@@ -20,7 +20,7 @@ struct LimitCase {
   std::string message;  // expected after "level.json: "
 };
 
-std::string Holder(const std::string& fields) {
+std::string HolderObject(const std::string& fields) {
   return R"({"components": [{"type": "Holder", )" + fields + "}]}";
 }
 
@@ -44,34 +44,35 @@ std::string ManyObjects(std::size_t count) {
 }
 
 const LimitCase kCases[] = {
-    {"too large for a double", Holder(R"("speed": 1e400)"), "/components/0/speed: number overflow"},
+    {"too large for a double", HolderObject(R"("speed": 1e400)"),
+     "/components/0/speed: number overflow"},
     {"too large for a double in a scene file", R"({"objects": [{"position": [1, 1e400]}]})",
      "/objects/0/position/1: number overflow parsing '1e400'"},
-    {"float beyond the world", Holder(R"("speed": 3e38)"),
+    {"float beyond the world", HolderObject(R"("speed": 3e38)"),
      "/components/0/speed: number out of range"},
     {"position beyond the world", R"({"position": [1e39, -1e39]})",
      "/position/0: number out of range"},
-    {"vec2 beyond the world", Holder(R"("offset": [0, 1e30])"),
+    {"vec2 beyond the world", HolderObject(R"("offset": [0, 1e30])"),
      "/components/0/offset/1: number out of range"},
-    {"list of points beyond the world", Holder(R"("path": [[0, 0], [1e30, 0]])"),
+    {"list of points beyond the world", HolderObject(R"("path": [[0, 0], [1e30, 0]])"),
      "/components/0/path/1/0: number out of range"},
-    {"colour channel beyond a float", Holder(R"("glow": [0, 0, 1e39, 1])"),
+    {"colour channel beyond a float", HolderObject(R"("glow": [0, 0, 1e39, 1])"),
      "/components/0/glow/2: number out of range"},
     {"scale", R"({"scale": [1e6, 1]})", "/scale/0: number out of range"},
     {"rotation", R"({"rotation": -1e20})", "/rotation: number out of range"},
-    {"int past 2^32", Holder(R"("count": 4294967386)"),
+    {"int past 2^32", HolderObject(R"("count": 4294967386)"),
      "/components/0/count: whole number out of range"},
-    {"int past int64", Holder(R"("count": 18446744073709551615)"),
+    {"int past int64", HolderObject(R"("count": 18446744073709551615)"),
      "/components/0/count: whole number out of range"},
-    {"int written as a large float", Holder(R"("count": 1e20)"),
+    {"int written as a large float", HolderObject(R"("count": 1e20)"),
      "/components/0/count: whole number out of range"},
-    {"int just below the range", Holder(R"("count": -2147483649)"),
+    {"int just below the range", HolderObject(R"("count": -2147483649)"),
      "/components/0/count: whole number out of range"},
-    {"list of ints", Holder(R"("steps": [1, 2147483648])"),
+    {"list of ints", HolderObject(R"("steps": [1, 2147483648])"),
      "/components/0/steps/1: whole number out of range"},
-    {"colour byte past 2^32", Holder(R"("tint": [4294967296, 0, 0, 255])"),
+    {"colour byte past 2^32", HolderObject(R"("tint": [4294967296, 0, 0, 255])"),
      "/components/0/tint/0: expected a whole number 0..255"},
-    {"nesting a million arrays deep", Holder(R"("steps": )" + Nested(1000000)),
+    {"nesting a million arrays deep", HolderObject(R"("steps": )" + Nested(1000000)),
      "nested deeper than 64 levels"},
     {"ten thousand nested children", NestedChildren(10000), "nested deeper than 64 levels"},
     {"too many objects", ManyObjects(engine::limits::kMaxObjects),  // and the root
