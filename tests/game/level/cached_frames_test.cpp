@@ -1,0 +1,80 @@
+// Shipped levels drawn on the software path with the frame cache, each frame checked against
+// the same frame drawn in full: over the first level's solution of every mode, with the level's
+// start fade lifting, the camera nudged, the screen resized and the win panel opening.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/camera.h"
+#include "engine/core/input_track.h"
+#include "engine/render/renderer.h"
+#include "game/elements/screen_edges.h"
+#include "game/level/game_controller.h"
+#include "game/shell/controller.h"
+#include "tests/game/shell/screens_fixture.h"
+#include "tests/support/frame_pixels.h"
+#include "tests/support/picture_difference.h"
+
+namespace {
+
+using game::GameMode;
+
+constexpr int kMaxFrames = 900;
+constexpr int kNudgeAt = 30;
+constexpr int kResizeAt = 150;
+constexpr int kFramesAfterEnding = 90;
+
+class CachedFrames : public game_test::ShippedScene,
+                     public ::testing::WithParamInterface<GameMode> {};
+
+TEST_P(CachedFrames, AreTheFramesDrawnInFull) {
+  const GameMode mode = GetParam();
+  world->screen().SetSize(360, 640);
+  auto& renderer = world->AddSystem<engine::Renderer>(*world);
+  engine::Graphics& graphics = renderer.graphics();
+  auto track =
+      engine::InputTrack::Load(std::filesystem::path(PROJECT_SOURCE_DIR) / "assets/levels" /
+                               game::ModeName(mode) / "Level 1.win.json");
+  track->SetPointerMapping([this](engine::Vec2 point, engine::Vec2 madeAt) {
+    return game::TrackPointOnScreen(*world, point, madeAt);
+  });
+  world->input().SetSource(std::move(track));
+  game::Controller::Instance->SetUpNew(1, mode);
+
+  int reusedFrames = 0;
+  int framesSinceEnding = -1;
+  for (int frame = 0; frame < kMaxFrames && framesSinceEnding < kFramesAfterEnding; ++frame) {
+    engine::Camera* camera = engine::Camera::Main(*world);
+    ASSERT_NE(camera, nullptr);
+    if (frame == kNudgeAt || frame == kNudgeAt + 3) {
+      const float step = frame == kNudgeAt ? 0.25f : -0.25f;
+      camera->gameObject().SetPosition(camera->gameObject().position() + engine::Vec3{step, 0, 0});
+    }
+    if (frame == kResizeAt) world->screen().SetSize(405, 720);
+    driver->RunFrames(1);
+    const std::vector<std::uint32_t> cached = test_support::FramePixels(graphics);
+    if (graphics.callsRestored() > 0) ++reusedFrames;
+    graphics.SetFrameReuse(false);
+    renderer.Render();
+    graphics.SetFrameReuse(true);
+    ASSERT_EQ(test_support::FirstDifferentPixel(cached, test_support::FramePixels(graphics)), -1)
+        << game::ModeName(mode) << " frame " << frame;
+    if (framesSinceEnding >= 0 ||
+        game::GameController::Instance->lastResult != game::LevelResult::None) {
+      ++framesSinceEnding;
+    }
+  }
+  EXPECT_GE(framesSinceEnding, 0) << "the solution ends the level";
+  EXPECT_TRUE(Shown("Canvas/Win")) << "the win panel opened over the level";
+  EXPECT_GT(reusedFrames, 100) << "most frames reuse the start of the last one";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLevels, CachedFrames,
+                         ::testing::Values(GameMode::HitBadMan, GameMode::CandyRush,
+                                           GameMode::RirevEz, GameMode::HitTheStar,
+                                           GameMode::OpenTheBox),
+                         [](const auto& info) { return std::string(game::ModeName(info.param)); });
+
+}  // namespace
