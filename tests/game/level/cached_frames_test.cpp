@@ -1,6 +1,7 @@
 // Shipped levels drawn on the software path with the frame cache, each frame checked against
-// the same frame drawn in full: over the first level's solution of every mode, with the level's
-// start fade lifting, the camera nudged, the screen resized and the win panel opening.
+// the same frame drawn in full: over a level's solution in every mode (the first level, and
+// CandyRush's busiest, whose water is drawn through a render texture), with the level's start
+// fade lifting, the camera nudged, the screen resized and the win panel opening.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,22 +27,27 @@ constexpr int kNudgeAt = 30;
 constexpr int kResizeAt = 150;
 constexpr int kFramesAfterEnding = 90;
 
+struct LevelCase {
+  GameMode mode;
+  int level;
+};
+
 class CachedFrames : public game_test::ShippedScene,
-                     public ::testing::WithParamInterface<GameMode> {};
+                     public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(CachedFrames, AreTheFramesDrawnInFull) {
-  const GameMode mode = GetParam();
+  const auto [mode, level] = GetParam();
   world->screen().SetSize(360, 640);
   auto& renderer = world->AddSystem<engine::Renderer>(*world);
   engine::Graphics& graphics = renderer.graphics();
-  auto track =
-      engine::InputTrack::Load(std::filesystem::path(PROJECT_SOURCE_DIR) / "assets/levels" /
-                               game::ModeName(mode) / "Level 1.win.json");
+  auto track = engine::InputTrack::Load(std::filesystem::path(PROJECT_SOURCE_DIR) /
+                                        "assets/levels" / game::ModeName(mode) /
+                                        ("Level " + std::to_string(level) + ".win.json"));
   track->SetPointerMapping([this](engine::Vec2 point, engine::Vec2 madeAt) {
     return game::TrackPointOnScreen(*world, point, madeAt);
   });
   world->input().SetSource(std::move(track));
-  game::Controller::Instance->SetUpNew(1, mode);
+  game::Controller::Instance->SetUpNew(level, mode);
 
   int reusedFrames = 0;
   int framesSinceEnding = -1;
@@ -60,7 +66,7 @@ TEST_P(CachedFrames, AreTheFramesDrawnInFull) {
     renderer.Render();
     graphics.SetFrameReuse(true);
     ASSERT_EQ(test_support::FirstDifferentPixel(cached, test_support::FramePixels(graphics)), -1)
-        << game::ModeName(mode) << " frame " << frame;
+        << game::ModeName(mode) << " level " << level << " frame " << frame;
     if (framesSinceEnding >= 0 ||
         game::GameController::Instance->lastResult != game::LevelResult::None) {
       ++framesSinceEnding;
@@ -71,10 +77,15 @@ TEST_P(CachedFrames, AreTheFramesDrawnInFull) {
   EXPECT_GT(reusedFrames, 100) << "most frames reuse the start of the last one";
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstLevels, CachedFrames,
-                         ::testing::Values(GameMode::HitBadMan, GameMode::CandyRush,
-                                           GameMode::RirevEz, GameMode::HitTheStar,
-                                           GameMode::OpenTheBox),
-                         [](const auto& info) { return std::string(game::ModeName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, CachedFrames,
+                         ::testing::Values(LevelCase{GameMode::HitBadMan, 1},
+                                           LevelCase{GameMode::CandyRush, 10},
+                                           LevelCase{GameMode::RirevEz, 1},
+                                           LevelCase{GameMode::HitTheStar, 1},
+                                           LevelCase{GameMode::OpenTheBox, 1}),
+                         [](const auto& info) {
+                           return std::string(game::ModeName(info.param.mode)) + "Level" +
+                                  std::to_string(info.param.level);
+                         });
 
 }  // namespace
