@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct LevelCase {
   GameMode mode;
   int level;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* out) {
+  *out << game::ModeName(c.mode) << "/Level " << c.level;
+}
 
 class CachedFrames : public game_test::ShippedScene,
                      public ::testing::WithParamInterface<LevelCase> {};
