@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/line_renderer.h"
 #include "game/level/draw_area.h"
+#include "game/level/game_controller.h"
 
 namespace {
 
@@ -42,6 +44,16 @@ engine::Vec2 Serpentine(int i) {
   return {startX + direction * (kRow + kRadius * std::sin(a)), y + kRadius - kRadius * std::cos(a)};
 }
 
+// The finger held where the benchmark puts it: the draw area follows the finger's own path.
+struct HeldFinger : engine::InputSource {
+  engine::Vec2 screen;
+  bool held = false;
+  void Poll(std::uint64_t, engine::Input& input) override {
+    input.SetPointer(screen);
+    input.SetButtonHeld(held);
+  }
+};
+
 void BM_DrawAreaStroke(benchmark::State& state) {
   engine::World world;
   world.screen().SetSize(1080, 1920);
@@ -49,7 +61,15 @@ void BM_DrawAreaStroke(benchmark::State& state) {
   engine::HeadlessDriver driver(world);
   engine::GameObject& cam = world.CreateObject("Main Camera");
   cam.SetTag("MainCamera");
-  cam.AddComponent<engine::Camera>().orthographicSize = 9.6f;
+  auto& camera = cam.AddComponent<engine::Camera>();
+  camera.orthographicSize = 9.6f;
+  auto source = std::make_unique<HeldFinger>();
+  HeldFinger& finger = *source;
+  world.input().SetSource(std::move(source));
+  // Strokes reach play only during an attempt, with ink enough for the longest one.
+  auto& run = world.CreateObject("GameController").AddComponent<game::GameController>();
+  run.attempt = game::AttemptState::Playing;
+  run.numberOfInk = run.currentInk = 100000;
   engine::GameObject& host = world.CreateObject("Draw Area");
   auto& areaBox = host.AddComponent<engine::BoxCollider>();
   areaBox.SetSize({10.8f, 19.2f});
@@ -73,6 +93,9 @@ void BM_DrawAreaStroke(benchmark::State& state) {
   double seconds[std::size(kSizes)] = {};
   for (auto _ : state) {
     pointer.SetPosition(engine::Vec3(Serpentine(0)));
+    finger.screen = camera.WorldToScreen(Serpentine(0));
+    finger.held = true;
+    driver.RunFrames(1);
     area.drawing = true;
     area.InitStartPoint();
     double measured = 0;
@@ -80,6 +103,7 @@ void BM_DrawAreaStroke(benchmark::State& state) {
     for (std::size_t k = 0; k < std::size(kSizes); ++k) {
       for (; point < kSizes[k] + kMeasured; ++point) {
         pointer.SetPosition(engine::Vec3(Serpentine(point)));
+        finger.screen = camera.WorldToScreen(Serpentine(point));
         const auto start = std::chrono::steady_clock::now();
         driver.RunFrames(1);
         const double spent =
@@ -92,9 +116,13 @@ void BM_DrawAreaStroke(benchmark::State& state) {
     }
     // The collider path carries three extra points from the softened first bend.
     if (area.newVerticies.size() < static_cast<std::size_t>(point)) {
-      state.SkipWithError("points were not all added");
+      state.SkipWithError(
+          ("points were not all added: " + std::to_string(area.newVerticies.size()) + " of " +
+           std::to_string(point))
+              .c_str());
     }
     area.EndDrawing();
+    finger.held = false;
     world.DestroyImmediate(*area.clone);
     driver.RunFrames(1);
     state.SetIterationTime(measured);

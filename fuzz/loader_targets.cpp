@@ -31,8 +31,17 @@ void RegisterOnce() {
 int LevelLoader(const std::uint8_t* data, std::size_t size) {
   RegisterOnce();
   try {
-    auto tree =
-        engine::LoadObjectTree(engine::ParseJsonText(Text(data, size), "level.json"), "level.json");
+    // A prefab whose name starts with "self" is the level itself (so one input also tries
+    // what a prefab may carry, including itself); any other is a small fixed tree.
+    engine::LoadOptions options;
+    options.readPrefab = [&](const std::string& resource) {
+      const std::string_view text = resource.starts_with("self")
+                                        ? Text(data, size)
+                                        : R"({"name": "Piece", "children": [{"name": "Part"}]})";
+      return engine::PrefabSource{engine::ParseJsonText(text, resource), resource};
+    };
+    auto tree = engine::LoadObjectTree(engine::ParseJsonText(Text(data, size), "level.json"),
+                                       "level.json", options);
     // Built objects reach Box2D here: a few frames of physics prove what the loader let through.
     engine::World world;
     world.AddSystem<engine::PhysicsWorld>(world);

@@ -1,5 +1,7 @@
 #include "engine/core/object_loader.h"
 
+#include <algorithm>
+
 #include "engine/core/content_limits.h"
 #include "engine/core/field_codecs.h"
 #include "engine/core/layers.h"
@@ -7,8 +9,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kObjectKeys[] = {"name",     "tag",   "layer",      "active",  "position",
-                                       "rotation", "scale", "components", "children"};
+constexpr const char* kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
+                                       "rotation", "scale", "components", "children", "prefab"};
 
 bool IsObjectKey(const std::string& key) {
   for (const char* known : kObjectKeys) {
@@ -33,12 +35,21 @@ void CheckObjectCount(std::size_t count, const std::string& file) {
   }
 }
 
+// Shared by a file's builder and the builders of the prefabs it uses: one object budget for the
+// whole expansion, and the prefabs being built, so one that includes itself is refused.
+struct Expansion {
+  std::size_t built = 0;
+  std::vector<std::string> chain;
+};
+
 class TreeBuilder {
  public:
-  TreeBuilder(const std::string& file, const LoadOptions& options, std::size_t total)
+  TreeBuilder(const std::string& file, const LoadOptions& options, Expansion& expansion,
+              std::size_t total)
       : file_(file),
+        options_(options),
         registry_(options.registry ? *options.registry : TypeRegistry::Global()),
-        progress_(options.progress),
+        expansion_(expansion),
         total_(total) {}
 
   std::unique_ptr<GameObject> Build(const Json& data, const FieldContext& at) {
@@ -46,10 +57,16 @@ class TreeBuilder {
     for (const auto& [key, unused] : data.items()) {
       if (!IsObjectKey(key)) at.At(key).Fail("unknown key of an object");
     }
-    auto object = std::make_unique<GameObject>();
+    // An instance starts as a copy of its prefab; the keys given here then replace or add.
+    const bool instance = data.contains("prefab");
+    auto object =
+        instance ? BuildPrefab(data["prefab"], at.At("prefab")) : std::make_unique<GameObject>();
+    if (!instance) CountBuilt(at);
     std::string text;
-    if (data.contains("name")) FieldCodec<std::string>::Load(text, data["name"], at.At("name"));
-    object->SetName(text.empty() ? "GameObject" : text);
+    if (data.contains("name")) {
+      FieldCodec<std::string>::Load(text, data["name"], at.At("name"));
+      object->SetName(text.empty() ? "GameObject" : text);
+    }
     if (object->name().find('/') != std::string::npos) {
       at.At("name").Fail("an object name cannot contain '/'");
     }
@@ -63,16 +80,18 @@ class TreeBuilder {
         at.At("layer").Fail("no layer is named \"" + text + "\"");
       }
     }
-    bool active = true;
-    if (data.contains("active")) FieldCodec<bool>::Load(active, data["active"], at.At("active"));
-    object->SetActive(active);
+    if (data.contains("active")) {
+      bool active = true;
+      FieldCodec<bool>::Load(active, data["active"], at.At("active"));
+      object->SetActive(active);
+    }
     Vec3 vector;
     if (data.contains("position")) {
       FieldCodec<Vec3>::Load(vector, data["position"], at.At("position"));
       object->SetLocalPosition(vector);
     }
-    float rotation = 0;
     if (data.contains("rotation")) {
+      float rotation = 0;
       FieldCodec<float>::Load(rotation, data["rotation"], at.At("rotation"));
       object->SetLocalRotation(rotation);
     }
@@ -90,8 +109,10 @@ class TreeBuilder {
         BuildComponent(*object, components[i], list.At(i));
       }
     }
-    ++built_;
-    if (progress_) progress_(static_cast<float>(built_) / static_cast<float>(total_));
+    if (options_.progress) {
+      options_.progress(
+          std::min(1.0f, static_cast<float>(expansion_.built) / static_cast<float>(total_)));
+    }
     if (data.contains("children")) {
       const Json& children = data["children"];
       const FieldContext list = at.At("children");
@@ -144,11 +165,45 @@ class TreeBuilder {
     }
   }
 
+  void CountBuilt(const FieldContext& at) {
+    if (++expansion_.built > limits::kMaxObjects) {
+      at.Fail("more than the " + std::to_string(limits::kMaxObjects) +
+              " objects one file may hold, its prefabs included");
+    }
+  }
+
+  // The prefab's own references resolve inside its file; the including file may then reach into
+  // the copy by path like into any of its objects.
+  std::unique_ptr<GameObject> BuildPrefab(const Json& value, const FieldContext& at) {
+    std::string resource;
+    FieldCodec<std::string>::Load(resource, value, at);
+    if (!options_.readPrefab) at.Fail("prefabs cannot be used here");
+    if (resource.empty()) at.Fail("a prefab needs a resource path");
+    auto& chain = expansion_.chain;
+    if (std::find(chain.begin(), chain.end(), resource) != chain.end()) {
+      at.Fail("prefab \"" + resource + "\" includes itself");
+    }
+    if (chain.size() >= limits::kMaxPrefabDepth) {
+      at.Fail("prefabs nested deeper than " + std::to_string(limits::kMaxPrefabDepth));
+    }
+    try {
+      PrefabSource source = options_.readPrefab(resource);
+      chain.push_back(resource);
+      TreeBuilder inner(source.file, options_, expansion_, total_);
+      auto root = inner.Build(source.data, inner.Root());
+      inner.Resolve(*root, false);
+      chain.pop_back();
+      return root;
+    } catch (const LoadError& error) {
+      at.Fail("prefab \"" + resource + "\": " + error.what());
+    }
+  }
+
   const std::string& file_;
+  const LoadOptions& options_;
   const TypeRegistry& registry_;
-  const std::function<void(float)>& progress_;
+  Expansion& expansion_;
   std::size_t total_;
-  std::size_t built_ = 0;
   std::vector<PendingReference> pending_;
 };
 
@@ -158,7 +213,8 @@ std::unique_ptr<GameObject> LoadObjectTree(const Json& data, const std::string& 
                                            const LoadOptions& options) {
   const std::size_t total = CountObjects(data);
   CheckObjectCount(total, file);
-  TreeBuilder builder(file, options, total);
+  Expansion expansion;
+  TreeBuilder builder(file, options, expansion, total);
   auto root = builder.Build(data, builder.Root());
   builder.Resolve(*root, false);
   return root;
@@ -176,7 +232,8 @@ std::vector<std::unique_ptr<GameObject>> LoadSceneObjects(const Json& data, cons
   std::size_t total = 0;
   for (const Json& object : data["objects"]) total += CountObjects(object);
   CheckObjectCount(total, file);
-  TreeBuilder builder(file, options, std::max<std::size_t>(total, 1));
+  Expansion expansion;
+  TreeBuilder builder(file, options, expansion, std::max<std::size_t>(total, 1));
   // The roots hang under a holder while references resolve, so a path starts at a root's name.
   GameObject holder("scene");
   const FieldContext list = builder.Root().At("objects");

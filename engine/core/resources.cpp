@@ -82,8 +82,17 @@ Json Resources::LoadJson(std::string_view resource) const {
 const GameObject& Resources::LoadPrefab(std::string_view resource) {
   if (auto found = prefabs_.find(resource); found != prefabs_.end()) return *found->second;
   const auto path = PathOf(resource);
-  auto tree = LoadObjectTree(ReadJsonFile(path), path.string());
+  auto tree = LoadObjectTree(ReadJsonFile(path), path.string(), PrefabReading());
   return *prefabs_.emplace(std::string(resource), std::move(tree)).first->second;
+}
+
+LoadOptions Resources::PrefabReading() const {
+  LoadOptions options;
+  options.readPrefab = [this](const std::string& resource) {
+    const auto path = PathOf(resource);
+    return PrefabSource{ReadJsonFile(path), path.string()};
+  };
+  return options;
 }
 
 void Resources::Unload(std::string_view resource) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/game_object.h"
+#include "engine/core/object_loader.h"
 #include "engine/core/type_info.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ class Resources {
   // The object tree of a resource, built once and kept as a template (it belongs to no world;
   // instantiate it to use it). Throws LoadError.
   const GameObject& LoadPrefab(std::string_view resource);
+  // Load options whose "prefab" keys read resources of this folder.
+  LoadOptions PrefabReading() const;
   void Unload(std::string_view resource);
 
  private:

@@ -4,14 +4,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/render/sprite_renderer.h"
 #include "game/presentation/sound_manager.h"
 
 namespace game {
 
 void KnockOver::Describe(engine::TypeBuilder<KnockOver>& type) {
   type.Field("rigid", &KnockOver::rigid)
-      .Field("hitSprite", &KnockOver::hitSprite)
+      .Field("art", &KnockOver::art)
+      .Field("hitTrigger", &KnockOver::hitTrigger)
       .Field("push", &KnockOver::push)
       .Field("spin", &KnockOver::spin)
       .Method("Fall", &KnockOver::Fall);
@@ -21,8 +21,7 @@ void KnockOver::Fall() {
   if (fallen_) return;
   fallen_ = true;
   if (SoundManager::Instance) SoundManager::Instance->PlaySFX(SFX::angry, 0.7f);
-  auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
-  if (sprite && !hitSprite.empty()) sprite->sprite = hitSprite;
+  if (art) art->SetTrigger(hitTrigger);
   if (!rigid) return;
   rigid->SetBodyType(engine::RigidbodyType::Dynamic);
   rigid->SetVelocity(rigid->velocity() + push);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/schema.h"
@@ -16,15 +17,17 @@ class KnockOver : public engine::Component {
  public:
   // The prop's own body: static while it stands, dynamic once hit.
   engine::Ref<engine::Rigidbody> rigid;
-  // Art shown once hit (empty: the art stays).
-  std::string hitSprite;
+  // The animator of the prop's art (a child, so its clips never move the body), and the trigger
+  // that plays its hit; no animator: the art stays as it is.
+  engine::Ref<engine::Animator> art;
+  std::string hitTrigger = "Hit";
   // Velocity (units/s) and spin (degrees/s, counter-clockwise) the hit gives the prop.
   engine::Vec2 push{-1.2f, 3.5f};
   float spin = 300;
 
   static void Describe(engine::TypeBuilder<KnockOver>& type);
 
-  // The prop falls: its hit art, the angry sound, and it is set loose. Once; later hits (the
+  // The prop falls: its hit animation, the angry sound, and it is set loose. Once; later hits (the
   // fallen prop keeps touching things) do nothing.
   void Fall();
   bool fallen() const { return fallen_; }

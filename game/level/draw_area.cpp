@@ -478,6 +478,8 @@ void StrokeDrawer::CalculatesPrevCenterOfMassAndMass(float width) {
 int DrawArea::cloneNumber = 0;
 
 void DrawArea::OnUpdate() {
+  // A press on a HUD button off the area, dragged onto it, stays the button's.
+  NotePress();
   FollowFinger();
   if (!drawing) return;
   if (!InputReachesPlay()) {

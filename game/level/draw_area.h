@@ -92,6 +92,9 @@ class StrokeDrawer : public engine::Component {
   // shown, and the current press did not begin on a widget (a tap on a button is the
   // button's, never a stroke in the level under it).
   bool InputReachesPlay();
+  // Looks at each press as it begins, whichever hook sees it first; a drawer whose other
+  // hooks run only over its area calls it every frame, so a press begun elsewhere is seen.
+  void NotePress();
 
   // The pointer's world position, and the finger's (first touch) world point plus the offset.
   engine::Vec3 PointerPosition() const;
@@ -159,8 +162,6 @@ class StrokeDrawer : public engine::Component {
   engine::Ref<engine::GameObject> _transform;
 
  private:
-  // Looks at each press as it begins, whichever hook sees it first.
-  void NotePress();
   bool pressOnWidget_ = false;
   std::uint64_t pressNotedFrame_ = 0;
   // How much of the frame's finger path the stroke has taken.

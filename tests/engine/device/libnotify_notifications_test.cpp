@@ -9,6 +9,7 @@
 
 #include "engine/device/notifications.h"
 #include "tests/engine/device/notification_server.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -111,8 +112,10 @@ TEST_F(LibnotifyTest, RefusedPostsSendNothingAndCancelAllWithdrawsWhatWasShown) 
 TEST_F(LibnotifyTest, WithNoServerOnTheBusThePostIsLoggedAndTheGameGoesOn) {
   Start({"body"});
   server_.reset();
+  test_support::LogCapture log;
   EXPECT_TRUE(notifications_->Post(Reward("nobody listens")));
   notifications_.reset();  // finishes the failed delivery without hanging
+  EXPECT_TRUE(log.Contains("[warning] notification not shown: ")) << "the failed delivery";
 }
 
 }  // namespace

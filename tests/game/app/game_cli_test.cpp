@@ -88,11 +88,14 @@ TEST(GameCommandLine, APressOnTheHintCounterIsNeverAStroke) {
                              ("inkfall_hint_" + std::to_string(getpid()) + ".json"))
                                 .string();
   {
-    // The counter's button at the top right of a 540 x 960 screen, tapped once play is on.
+    // The counter's button at the top right of a 540 x 960 screen, pressed once play is on and
+    // dragged down over the level, where a press begun there would draw.
     std::FILE* file = std::fopen(track.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs(R"({"events": [{"frame": 50, "pointer": [495, 875], "button": true},
-                              {"frame": 53, "button": false}]})",
+                              {"frame": 52, "pointer": [495, 800]},
+                              {"frame": 54, "pointer": [495, 700]},
+                              {"frame": 56, "button": false}]})",
                file);
     std::fclose(file);
   }

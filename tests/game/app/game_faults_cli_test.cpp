@@ -103,12 +103,14 @@ TEST(GameFaults, ADamagedStoreIsSetAsideReportedAndPlayGoesOn) {
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("was damaged"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"result\":\"win\""), std::string::npos) << run.out;
+  // The damaged file itself, not only its journal, is kept.
   int aside = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    aside += entry.path().filename().string().starts_with("progress.db.damaged-") &&
-             entry.path().extension() != ".db-wal";
+    const std::string name = entry.path().filename().string();
+    aside += name.starts_with("progress.db.damaged-") && !name.ends_with("-wal") &&
+             !name.ends_with("-shm") && !name.ends_with("-journal");
   }
-  EXPECT_GE(aside, 1);
+  EXPECT_EQ(aside, 1);
 }
 
 TEST(GameFaults, AWinTheDiskCannotHoldFailsTheRunAndSaysSo) {

@@ -139,16 +139,26 @@ TEST_F(Hazards, DestroyPathVanishesUnderAStrokeAndOnlyItsFirstContactCounts) {
 }
 
 TEST_F(Hazards, StickManPlaysItsStartLoopAndItsEndOnce) {
-  engine::GameObject& man = world->CreateObject("StickMan");
-  auto& figure = man.AddComponent<engine::StickFigure>();
-  auto& controller = man.AddComponent<game::StickManController>();
-  controller.ske = &figure;
-  controller.startAnim = game::Anim::dance_01;
-  controller.endAnim = game::Anim::tennis_sau;
-  driver->RunFrames(1);
-  EXPECT_EQ(figure.currentAnimation(), "dance_01");
-  controller.EndGame();
-  EXPECT_EQ(figure.currentAnimation(), "tennis_sau");
+  AddClips({"angry"});
+  for (const bool preLoop : {true, false}) {
+    SCOPED_TRACE(preLoop);
+    engine::GameObject& man = world->CreateObject("StickMan");
+    auto& figure = man.AddComponent<engine::StickFigure>();
+    auto& controller = man.AddComponent<game::StickManController>();
+    controller.ske = &figure;
+    controller.startAnim = game::Anim::dance_01;
+    controller.endAnim = game::Anim::tennis_sau;
+    controller.preLoop = preLoop;
+    driver->RunFrames(1);
+    EXPECT_EQ(figure.currentAnimation(), "dance_01");
+    EXPECT_EQ(figure.looping(), preLoop);
+    sound->Clear();
+    controller.EndGame();
+    EXPECT_EQ(figure.currentAnimation(), "tennis_sau");
+    EXPECT_FALSE(figure.looping());
+    EXPECT_EQ(EffectVolumes("angry"), (std::vector<float>{0.7f + 0.15f})) << "the angry sound";
+    world->DestroyImmediate(man);
+  }
 }
 
 // The game's clips (assets/anim/stick_figure.json): every name the stick man may be given has

@@ -1,11 +1,14 @@
-// The shipped levels react to what happens in them: the bad man falls when hit, a bomb's blast
-// throws what is near it, the box's lid opens, a collected star leaves and its effect goes back
-// to the pool. Each level is played headless and its watched body is put where the hit happens.
+// The shipped levels react to what happens in them: the bad man breathes and blinks while he
+// waits and plays his hit as he falls when hit, a bomb's blast throws what is near it, the box's
+// lid opens, a collected star leaves and its effect goes back to the pool. Each level is played
+// headless and its watched body is put where the hit happens.
 
 #include "game/elements/reactions.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animation_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/elements/collectibles.h"
 #include "game/elements/hazards.h"
@@ -22,6 +25,7 @@ class Reactions : public ElementScene {
     ElementScene::SetUp();
     world->resources().SetRoot(std::filesystem::path(PROJECT_SOURCE_DIR) / "assets");
     world->screen().SetSize(540, 960);
+    world->AddSystem<engine::AnimationSystem>(*world);
     AddMainCamera();
   }
   engine::GameObject& Part(std::string_view path) {
@@ -56,9 +60,49 @@ TEST_F(Reactions, TheBadManFallsWhenTheBallHitsHim) {
     Hit("Dynamic/Ball", {feet.x - 0.5f, feet.y + 1.2f});
     EXPECT_TRUE(map().isFinished) << "the hit wins";
     EXPECT_TRUE(reaction.fallen());
-    EXPECT_EQ(badMan.GetComponent<engine::SpriteRenderer>()->sprite, "objects/bad_man_hit");
+    auto& art = *badMan.Find("Art")->GetComponent<engine::Animator>();
+    driver->RunFrames(1);
+    EXPECT_EQ(art.currentState(), "Hit");
+    EXPECT_TRUE(badMan.Find("Art/Head/Hit Face")->activeSelf());
+    EXPECT_FALSE(badMan.Find("Art/Head/Face")->activeSelf());
+    EXPECT_NE(badMan.Find("Art")->localScale().y, 1) << "squashed by the hit";
     RunSeconds(1);
     EXPECT_GT(Tilt(badMan), 45) << "knocked over";
+    EXPECT_EQ(art.currentState(), "Dazed") << "the hit played to its end";
+    EXPECT_TRUE(badMan.Find("Art/Head/Dizzy")->activeSelf());
+    // He keeps touching things as he tumbles: the hit does not start over.
+    reaction.Fall();
+    driver->RunFrames(1);
+    EXPECT_EQ(art.currentState(), "Dazed");
+    hub().OnClickHomeBtn();
+    driver->RunFrames(1);
+  }
+}
+
+TEST_F(Reactions, TheBadManBreathesAndBlinksWhileHisBodyStaysPut) {
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(Play(level, GameMode::HitBadMan)) << game::LevelManager::Instance->lastError();
+    engine::GameObject& badMan =
+        *map().content->Find(level == 5 ? "Dynamic/Bad Man" : "Static/Bad Man");
+    engine::GameObject* head = badMan.Find("Art/Head");
+    engine::GameObject* eyes = badMan.Find("Art/Head/Face/Eyes");
+    ASSERT_TRUE(head && eyes) << "his art is a child of his body";
+    const engine::Vec3 feet = badMan.position();
+    float lowest = head->localPosition().y, highest = lowest, narrowestEyes = 1;
+    // He blinks every 2.4 s, so 2.5 s of play hold a blink wherever the idle is.
+    for (int frame = 0; frame < 150; ++frame) {
+      driver->RunFrames(1);
+      lowest = std::min(lowest, head->localPosition().y);
+      highest = std::max(highest, head->localPosition().y);
+      narrowestEyes = std::min(narrowestEyes, eyes->localScale().y);
+    }
+    EXPECT_GT(highest - lowest, 0.04f) << "his head bobs";
+    EXPECT_LT(narrowestEyes, 0.5f) << "he blinks";
+    // Level 5's cart carries him along; the others stand where they are put.
+    if (level != 5) {
+      EXPECT_EQ(badMan.position(), feet) << "the idle never moves his body";
+    }
     hub().OnClickHomeBtn();
     driver->RunFrames(1);
   }

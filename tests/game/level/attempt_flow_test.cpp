@@ -380,20 +380,28 @@ TEST_F(AttemptFlow, RirevEzClockOutOnlyCostsAStarAndTheWinCaptionGoesWithItsAtte
 }
 
 TEST_F(AttemptFlow, VibrationFollowsTheSwitchOnEveryEnding) {
-  for (const int on : {0, 1}) {
-    SCOPED_TRACE(on);
+  struct Case {
+    bool win;
+    int on;
+  };
+  for (const Case c : {Case{false, 0}, {false, 1}, {true, 0}, {true, 1}}) {
+    SCOPED_TRACE(testing::Message() << (c.win ? "win, switch " : "loss, switch ") << c.on);
     GameScene::TearDown();
     SetUp();
-    game::GameStore().SetInt(game::keys::kVibration, on);
+    game::GameStore().SetInt(game::keys::kVibration, c.on);
     engine::GameObject* camera = world->Find("Main Camera");
     ASSERT_TRUE(Play(1, GameMode::RirevEz));
-    map().Lose();
+    if (c.win) {
+      map().Finish();
+    } else {
+      map().Lose();
+    }
     bool shook = false;
     for (int i = 0; i < 90; ++i) {
       driver->RunFrames(1);
       shook = shook || camera->localPosition().x != 0;
     }
-    EXPECT_EQ(shook, on == 1);
+    EXPECT_EQ(shook, c.on == 1);
   }
 }
 

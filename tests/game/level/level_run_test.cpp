@@ -276,7 +276,8 @@ TEST_F(LevelRun, BrokenLevelsAreRefusedWithAPlainMessageAndTheDetailInTheLog) {
             "HitBadMan/Level 5.json: /components/0/numberOfInk: numberOfInk is 0"},
            {GameMode::RirevEz, 4,
             "RirevEz/Level 4.json: /components/0/numberOfTime: numberOfTime is 0"},
-           {GameMode::CandyRush, 2, "parse error"},
+           {GameMode::CandyRush, 2,
+            "CandyRush/Level 2.json: [json.exception.parse_error.101] parse error at line 2"},
            {GameMode::OpenTheBox, 3, "OpenTheBox/Level 3.json: no such level file"},
        }) {
     test_support::LogCapture log;

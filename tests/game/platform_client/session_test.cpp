@@ -121,7 +121,9 @@ TEST_F(PlatformTest, SignOutDeletesTheSessionAndSaysSo) {
   manager().OnSignOut();
   EXPECT_FALSE(manager().IsSignedIn());
   auto& store = game::GameStore();
-  EXPECT_FALSE(store.GetSecret(game::keys::kAccessToken).has_value());
+  for (const std::string_view token : {game::keys::kAccessToken, game::keys::kRefreshToken}) {
+    EXPECT_FALSE(store.GetSecret(token).has_value()) << token;
+  }
   EXPECT_FALSE(store.HasKey(game::keys::kNickName));
   EXPECT_EQ(Message(),
             "You have been logged out!\nPlease login to continue earning money with Tandrel.");

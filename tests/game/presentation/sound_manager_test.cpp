@@ -37,6 +37,7 @@ TEST_F(Sound, EffectsObeyTheSwitchWhenRequestedAndAddTheVolumeRule) {
 }
 
 TEST_F(Sound, TheCatalogueTakesTheLastEntryForAName) {
+  AddClips({"coinEarn"});  // a clip under the SFX's own name: only the catalogue keeps it quiet
   auto& catalogue = world->CreateObject("Catalogue").AddComponent<game::SoundPrefab>();
   catalogue.clipSfx = {SFX::star, SFX::star};
   catalogue.clipNames = {"other", "star"};

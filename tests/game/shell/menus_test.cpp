@@ -11,6 +11,7 @@
 #include "game/shell/pause_panel.h"
 #include "game/shell/setting_panel.h"
 #include "tests/game/shell/screens_fixture.h"
+#include "tests/support/silent_clips.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ TEST_F(Menus, LevelListOpensLevelsUpToTheNextAndScrollsWithinTheList) {
 }
 
 TEST_F(Menus, SwitchesPersistAndActAtOnce) {
+  test_support::AddSilentClips(*world, {"clickSFX"});
   Click("Canvas/Home/Settings");
   ASSERT_TRUE(Shown("Canvas/Setting"));
   EXPECT_EQ(Text("Canvas/Setting/Body/Version"),
@@ -201,10 +203,10 @@ TEST_F(Menus, SwitchesPersistAndActAtOnce) {
   EXPECT_EQ(GameStore().GetInt("SoundOn"), 0);
   EXPECT_FALSE(game::SettingPanel::isSFXEnabled);
   EXPECT_TRUE(Shown("Canvas/Setting/Body/Sound/Off"));
-  const auto effects = sound->EventsOf(engine::AudioCommand::PlayEffect).size();
+  const auto clicks = test_support::EffectVolumes(*sound, "clickSFX").size();
   game::Controller::Instance->ClickSound();
   driver->RunFrames(1);
-  EXPECT_EQ(sound->EventsOf(engine::AudioCommand::PlayEffect).size(), effects)
+  EXPECT_EQ(test_support::EffectVolumes(*sound, "clickSFX").size(), clicks)
       << "no click once sound effects are off";
   Click("Canvas/Setting/Body/Vibration");
   EXPECT_EQ(GameStore().GetInt("Vibration"), 0);
@@ -220,6 +222,11 @@ TEST_F(Menus, SwitchesPersistAndActAtOnce) {
   Click("Canvas/Pause/Body/Sound");
   EXPECT_EQ(GameStore().GetInt("SoundOn"), 1);
   EXPECT_TRUE(game::SettingPanel::isSFXEnabled);
+  const auto before = test_support::EffectVolumes(*sound, "clickSFX").size();
+  game::Controller::Instance->ClickSound();
+  driver->RunFrames(1);
+  EXPECT_EQ(test_support::EffectVolumes(*sound, "clickSFX").size(), before + 1)
+      << "and a click again once they are on";
 }
 
 }  // namespace
