@@ -9,7 +9,9 @@
 // BM_HeadlessReplay: every shipped level's solution, one after the other.
 //
 // BM_LevelFrame/<mode>: frames of that mode's first level (CandyRush: the busiest level) drawn
-// at 1080 x 1920 on the software path, and their share of a 60 Hz frame (16.7 ms).
+// at 1080 x 1920 on the software path, and their share of a 60 Hz frame (16.7 ms): with the
+// frame cache (`ms_per_frame`, `vs_60hz_frame`) and, in the same iterations, drawing every
+// call (`full_...`).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -110,13 +112,12 @@ void BM_HeadlessReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_LevelFrame(benchmark::State& state) {
-  engine::log::Logger().set_level(spdlog::level::err);
-  game::RegisterGameTypes();
+// One session of a mode's frames; adds the frames' wall time and count. False with the error.
+bool LevelFrames(game::GameMode mode, bool frameReuse, double& wall, std::uint64_t& frames,
+                 std::string& error) {
   const fs::path store =
       fs::temp_directory_path() / ("bench_frame_" + std::to_string(getpid()) + ".db");
   game::GameOptions options;
-  const auto mode = static_cast<game::GameMode>(state.range(0));
   options.mode = mode;
   options.level = mode == kBusiestMode ? kBusiestLevel : 1;
   options.host.headless = true;
@@ -124,24 +125,45 @@ void BM_LevelFrame(benchmark::State& state) {
   options.host.height = 1920;
   options.host.frames = 180;
   options.host.drawEveryFrame = true;
+  options.host.frameReuse = frameReuse;
   options.saveFile = store.string();
-  double wall = 0;
-  std::uint64_t frames = 0;
-  for (auto _ : state) {
-    game::SessionResult result;
-    if (!game::RunGameSession(options, result)) {
-      state.SkipWithError(result.error.c_str());
-      break;
-    }
-    wall += result.frameSeconds;
-    frames += result.frames;
-  }
+  game::SessionResult result;
+  const bool ran = game::RunGameSession(options, result);
   for (const char* suffix : {"", "-wal", "-shm", ".key"}) fs::remove(store.string() + suffix);
-  state.SetLabel(LevelName(mode, options.level) + " at 1080x1920");
-  if (frames > 0) {
-    state.counters["ms_per_frame"] = 1000.0 * wall / static_cast<double>(frames);
-    state.counters["vs_60hz_frame"] = wall / static_cast<double>(frames) / (1.0 / 60.0);
+  if (!ran) {
+    error = result.error;
+    return false;
   }
+  wall += result.frameSeconds;
+  frames += result.frames;
+  return true;
+}
+
+// Each iteration plays the frames twice, with the frame cache and drawing every call, so the
+// two sides see the same load.
+void BM_LevelFrame(benchmark::State& state) {
+  engine::log::Logger().set_level(spdlog::level::err);
+  game::RegisterGameTypes();
+  const auto mode = static_cast<game::GameMode>(state.range(0));
+  double wall[2] = {0, 0};
+  std::uint64_t frames[2] = {0, 0};
+  for (auto _ : state) {
+    for (int full = 0; full < 2; ++full) {
+      std::string error;
+      if (!LevelFrames(mode, full == 0, wall[full], frames[full], error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+    }
+  }
+  state.SetLabel(LevelName(mode, mode == kBusiestMode ? kBusiestLevel : 1) + " at 1080x1920");
+  if (frames[0] == 0 || frames[1] == 0) return;
+  const double cached = wall[0] / static_cast<double>(frames[0]);
+  const double drawnInFull = wall[1] / static_cast<double>(frames[1]);
+  state.counters["ms_per_frame"] = 1000.0 * cached;
+  state.counters["vs_60hz_frame"] = cached / (1.0 / 60.0);
+  state.counters["full_ms_per_frame"] = 1000.0 * drawnInFull;
+  state.counters["full_vs_60hz_frame"] = drawnInFull / (1.0 / 60.0);
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -87,6 +87,7 @@ bool Host::FinishRecording() const {
 std::uint64_t Host::Run(World& world, Renderer& renderer, const std::function<bool()>& done) {
   const std::uint64_t limit = options_.frames;
   std::uint64_t frame = 0;
+  renderer.graphics().SetFrameReuse(options_.frameReuse);
   if (!window_) {
     HeadlessDriver driver(world);
     const std::uint64_t frames = limit > 0 ? limit : 1;
@@ -117,6 +118,7 @@ std::uint64_t Host::Run(World& world, Renderer& renderer, const std::function<bo
 std::uint64_t Host::RunBoot(World& world, Renderer& renderer, const std::function<bool()>& done,
                             std::uint64_t maxFrames) {
   world.screen().SetSize(options_.width, options_.height);
+  renderer.graphics().SetFrameReuse(options_.frameReuse);
   std::uint64_t frame = 0;
   const auto more = [&] { return (maxFrames == 0 || frame < maxFrames) && !(done && done()); };
   if (!window_) {

@@ -30,6 +30,9 @@ struct HostOptions {
   // Headless frames are drawn only for the screenshot; this draws every one, as a window
   // does (a check that play does not depend on drawing).
   bool drawEveryFrame = false;
+  // Frames drawn in memory reuse what they share with the last one (`FrameCache`); off draws
+  // every call, the same picture, for measuring what the cache saves.
+  bool frameReuse = true;
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes beyond 8192.

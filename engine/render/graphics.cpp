@@ -68,6 +68,7 @@ void Graphics::CreateFrame() {
 }
 
 void Graphics::DestroyFrame() {
+  frameCache_.Forget();
   DropTextures();
   frameTexture_.reset();
   if (renderer_ && renderer_ != device_) SDL_DestroyRenderer(renderer_);
@@ -88,6 +89,7 @@ void Graphics::DropTextures() {
   texts_.clear();
   scratch_.clear();
   softDisc_.reset();
+  lastingTextures_.clear();
 }
 
 void Graphics::Resize(int width, int height) {
@@ -106,21 +108,54 @@ void Graphics::BeginFrame() {
   if (frameTexture_) SetTarget(nullptr, 0);
   const auto prune = [this](auto& cache) {
     for (auto it = cache.begin(); it != cache.end();) {
-      if (it->second.lastUsed + kUnusedFramesKept < frameNumber_)
+      if (it->second.lastUsed + kUnusedFramesKept < frameNumber_) {
+        lastingTextures_.erase(it->second.texture.get());
         it = cache.erase(it);
-      else
+      } else {
         ++it;
+      }
     }
   };
   prune(sprites_);
   prune(texts_);
   prune(scratch_);
+  if (frame_ && frameReuse_) frameCache_.Begin(renderer_, frame_);
+}
+
+void Graphics::EndFrame() {
+  frameCache_.End();
+}
+
+void Graphics::SetFrameReuse(bool reuse) {
+  frameReuse_ = reuse;
+  // Frames drawn in full meanwhile leave the cache valid: the next reused one starts cleared.
+  if (!reuse) frameCache_.End();
+}
+
+void Graphics::Lasting(SDL_Texture* texture) {
+  if (texture) lastingTextures_[texture] = nextTextureSerial_++;
+}
+
+std::uint64_t Graphics::SerialOf(SDL_Texture* texture) const {
+  if (!texture) return kNoTexture;
+  const auto found = lastingTextures_.find(texture);
+  return found == lastingTextures_.end() ? kChangingTexture : found->second;
+}
+
+void Graphics::Issue(DrawCall call, const SDL_Vertex* vertices, const int* indices) {
+  if (frameCache_.open() && drawingToFrame_) {
+    call.textureSerial = SerialOf(call.texture);
+    frameCache_.Submit(call, vertices, indices);
+  } else {
+    DrawList::Make(renderer_, call, vertices, indices);
+  }
 }
 
 void Graphics::Clear(Color color) {
-  const SDL_Color c = ToSdlColor(color);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(renderer_);
+  DrawCall call;
+  call.kind = DrawCall::Kind::Clear;
+  call.color = ToSdlColor(color);
+  Issue(call);
 }
 
 void Graphics::SetClip(const Rect* clip) {
@@ -138,6 +173,7 @@ void Graphics::SetClip(const Rect* clip) {
 void Graphics::SetTarget(SDL_Texture* target, int targetHeight) {
   SDL_SetRenderTarget(renderer_, target ? target : frameTexture_.get());
   targetHeight_ = target ? targetHeight : height_;
+  drawingToFrame_ = !target;
 }
 
 void Graphics::DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
@@ -149,9 +185,12 @@ void Graphics::DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>
                            ToSdlColor(vertices[i].color),
                            {vertices[i].uv.x, 1.f - vertices[i].uv.y}};
   }
-  SDL_RenderGeometry(renderer_, texture, scratchVertices_.data(),
-                     static_cast<int>(scratchVertices_.size()),
-                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  DrawCall call;
+  call.kind = DrawCall::Kind::Geometry;
+  call.texture = texture;
+  call.vertexCount = scratchVertices_.size();
+  call.indexCount = indices.size();
+  Issue(call, scratchVertices_.data(), indices.empty() ? nullptr : indices.data());
 }
 
 void Graphics::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin,
@@ -167,21 +206,20 @@ void Graphics::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color
     const float right = std::max(corners[0].x, corners[1].x);
     const float bottom = std::min(corners[0].y, corners[3].y);
     const float top = std::max(corners[0].y, corners[3].y);
-    const SDL_FRect dst{left, targetHeight_ - top, right - left, top - bottom};
-    const SDL_Rect src{static_cast<int>(std::lround(uvMin.x * tw)),
-                       static_cast<int>(std::lround((1 - uvMax.y) * th)),
-                       static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw)),
-                       static_cast<int>(std::lround((uvMax.y - uvMin.y) * th))};
+    DrawCall call;
+    call.kind = DrawCall::Kind::Copy;
+    call.texture = texture;
+    call.color = ToSdlColor(color);
+    call.rect = {left, targetHeight_ - top, right - left, top - bottom};
+    call.source = {static_cast<int>(std::lround(uvMin.x * tw)),
+                   static_cast<int>(std::lround((1 - uvMax.y) * th)),
+                   static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw)),
+                   static_cast<int>(std::lround((uvMax.y - uvMin.y) * th))};
     int flip = SDL_FLIP_NONE;
     if (corners[1].x < corners[0].x) flip |= SDL_FLIP_HORIZONTAL;
     if (corners[3].y < corners[0].y) flip |= SDL_FLIP_VERTICAL;
-    const SDL_Color c = ToSdlColor(color);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    call.flip = static_cast<SDL_RendererFlip>(flip);
+    Issue(call);
     return;
   }
   const std::vector<DrawVertex> vertices{{corners[0], color, {uvMin.x, uvMin.y}},
@@ -193,10 +231,11 @@ void Graphics::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color
 }
 
 void Graphics::FillRect(const Rect& rect, Color color) {
-  const SDL_Color c = ToSdlColor(color);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  const SDL_FRect r{rect.x, targetHeight_ - rect.y - rect.height, rect.width, rect.height};
-  SDL_RenderFillRectF(renderer_, &r);
+  DrawCall call;
+  call.kind = DrawCall::Kind::FillRect;
+  call.color = ToSdlColor(color);
+  call.rect = {rect.x, targetHeight_ - rect.y - rect.height, rect.width, rect.height};
+  Issue(call);
 }
 
 void Graphics::FillCircle(Vec2 centre, float radius, Color color, int segments) {
@@ -258,6 +297,7 @@ SDL_Texture* Graphics::SpriteTexture(const std::string& name, int width, int hei
   if (found == sprites_.end()) {
     SurfacePtr surface = art_.Rasterise(name, width, height);
     Cached cached{MakeTexture(surface.get()), width, height, 0};
+    Lasting(cached.texture.get());
     found = sprites_.emplace(std::move(key), std::move(cached)).first;
   }
   found->second.lastUsed = frameNumber_;
@@ -281,6 +321,7 @@ SDL_Texture* Graphics::SoftDiscTexture() {
       }
     }
     softDisc_ = MakeTexture(surface.get());
+    Lasting(softDisc_.get());
   }
   return softDisc_.get();
 }
@@ -315,6 +356,7 @@ SDL_Texture* Graphics::TextTexture(TTF_Font* font, const std::string& text, int*
     SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!surface) return nullptr;
     Cached cached{MakeTexture(surface.get()), surface->w, surface->h, 0};
+    Lasting(cached.texture.get());
     found = texts_.emplace(std::move(key), std::move(cached)).first;
   }
   found->second.lastUsed = frameNumber_;
@@ -325,6 +367,13 @@ SDL_Texture* Graphics::TextTexture(TTF_Font* font, const std::string& text, int*
 
 bool Graphics::ReadFrame(const SDL_Rect& rect, std::uint32_t* pixels, int pitch) const {
   if (!renderer_) return false;
+  if (frameCache_.holding()) {
+    // The held-back calls belong on the frame, whatever is being drawn into now.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (target) SDL_SetRenderTarget(renderer_, nullptr);
+    frameCache_.DrawHeldBack();
+    if (target) SDL_SetRenderTarget(renderer_, target);
+  }
   SDL_RenderFlush(renderer_);
   if (frame_) {
     for (int row = 0; row < rect.h; ++row) {

@@ -16,11 +16,14 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/screen.h"
 #include "engine/render/art.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/frame_cache.h"
 
 namespace engine {
 
@@ -62,8 +65,15 @@ class Graphics {
   ArtLibrary& art() { return art_; }
 
   // --- frame
-  // Marks the start of a frame: caches drop what went unused for a while.
+  // Marks the start of a frame: caches drop what went unused for a while. Between BeginFrame
+  // and EndFrame the frame in memory reuses what it shares with the last frame (`FrameCache`).
   void BeginFrame();
+  void EndFrame();
+  // Whether frames in memory reuse what they share with the last reused one (on unless
+  // switched off, which draws every call; the pictures are the same either way).
+  void SetFrameReuse(bool reuse);
+  // How many drawing calls of the last frame came from the frame cache's snapshot.
+  std::size_t callsRestored() const { return frameCache_.callsRestored(); }
   void Clear(Color color);
   // Restricts drawing to a rectangle in frame pixels (origin bottom-left); nullptr lifts it.
   void SetClip(const Rect* clip);
@@ -80,6 +90,8 @@ class Graphics {
   void FillCircle(Vec2 centre, float radius, Color color, int segments = 24);
 
   // --- textures (owned by this Graphics)
+  // Art, text and the soft disc keep their pixels while they live, so calls drawing them can
+  // match the last frame's; any other texture (streamed, render targets) counts as changed.
   // The SVG art `name` rasterised at `width` x `height` pixels.
   SDL_Texture* SpriteTexture(const std::string& name, int width, int height);
   // A soft white disc for particles and liquid drops.
@@ -99,7 +111,8 @@ class Graphics {
   SDL_Texture* TextTexture(TTF_Font* font, const std::string& text, int* width, int* height);
 
   // --- reading back
-  // Copies a rectangle of the frame (rows from the top) as ARGB into `pixels`.
+  // Copies a rectangle of the frame (rows from the top) as ARGB into `pixels`; anything the
+  // frame cache holds back is drawn first.
   bool ReadFrame(const SDL_Rect& rect, std::uint32_t* pixels, int pitch) const;
   // Pixel at (x, y) from the bottom-left corner of the frame.
   Color32 PixelAt(int x, int y) const;
@@ -112,6 +125,11 @@ class Graphics {
   void CreateFrame();
   void DestroyFrame();
   void DropTextures();
+  // Remembers a texture made here whose pixels never change while it lives.
+  void Lasting(SDL_Texture* texture);
+  std::uint64_t SerialOf(SDL_Texture* texture) const;
+  // Draws `call` now, or hands it to the frame cache when it goes onto the frame in memory.
+  void Issue(DrawCall call, const SDL_Vertex* vertices = nullptr, const int* indices = nullptr);
 
   struct Cached {
     TexturePtr texture;
@@ -135,6 +153,12 @@ class Graphics {
   TexturePtr softDisc_;
   std::map<std::string, Cached> scratch_;
   std::vector<SDL_Vertex> scratchVertices_;
+  std::unordered_map<SDL_Texture*, std::uint64_t> lastingTextures_;
+  std::uint64_t nextTextureSerial_ = kFirstLastingTexture;
+  bool drawingToFrame_ = true;
+  bool frameReuse_ = true;
+  // Reading the frame back finishes what the cache holds back, which changes no picture.
+  mutable FrameCache frameCache_;
 };
 
 }  // namespace engine

@@ -124,6 +124,7 @@ void Renderer::Render() {
                      return a->overlayOrder() < b->overlayOrder();
                    });
   for (ScreenOverlay* overlay : overlays) overlay->DrawOverlay(graphics_);
+  graphics_.EndFrame();
   SDL_RenderFlush(graphics_.sdl());
   ++framesDrawn_;
 }

@@ -27,4 +27,15 @@ inline double DifferingShare(const std::vector<std::uint32_t>& a,
   return static_cast<double>(differing) / static_cast<double>(a.size());
 }
 
+// Where two pictures first differ in any channel, alpha included: the pixel's index, -1 when
+// they are the same, 0 when their sizes differ.
+inline std::ptrdiff_t FirstDifferentPixel(const std::vector<std::uint32_t>& a,
+                                          const std::vector<std::uint32_t>& b) {
+  if (a.size() != b.size()) return 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
 }  // namespace test_support
