@@ -406,6 +406,13 @@ bool Graphics::SavePng(const std::filesystem::path& path) const {
     log::Error("graphics: cannot read the frame for screenshot {}", path.string());
     return false;
   }
+  // The frame is opaque on screen; the blending's rounding leaves a few alpha values just below
+  // full, which a picture viewer would show as faintly see-through.
+  for (int y = 0; y < height_; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(copy->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * copy->pitch);
+    for (int x = 0; x < width_; ++x) row[x] |= 0xff000000u;
+  }
   if (path.has_parent_path()) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);

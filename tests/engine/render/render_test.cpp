@@ -151,6 +151,9 @@ TEST(Art, PivotFromTheSvg) {
 
 TEST_F(SpriteDrawing, ScreenshotIsThePng) {
   AddSquare(world, {0, 0}, {1, 0, 0, 1});
+  // A see-through clear (and the blending's rounding in play) leaves the frame's alpha below
+  // full, which the picture must not show: the screen shows the frame opaque.
+  camera->backgroundColor.a = 0.5f;
   Draw();
   const auto path = std::filesystem::temp_directory_path() / "inkfall_render_shot.png";
   ASSERT_TRUE(renderer->SaveScreenshot(path));
@@ -161,6 +164,11 @@ TEST_F(SpriteDrawing, ScreenshotIsThePng) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   const auto* pixels = static_cast<const std::uint32_t*>(rgba->pixels);
   EXPECT_EQ(pixels[150 * (rgba->pitch / 4) + 100] & 0xFFFFFFu, 0xFF0000u);
+  int seeThrough = 0;
+  for (int y = 0; y < rgba->h; ++y) {
+    for (int x = 0; x < rgba->w; ++x) seeThrough += pixels[y * (rgba->pitch / 4) + x] < 0xFF000000u;
+  }
+  EXPECT_EQ(seeThrough, 0) << "a screenshot is as opaque as the screen";
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(loaded);
   std::filesystem::remove(path);

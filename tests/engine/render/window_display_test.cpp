@@ -185,6 +185,10 @@ TEST(WindowOnADisplay, DrawsALevelThroughItsRendererAsTheSoftwareFrameShowsIt) {
   if (window->accelerated()) {
     EXPECT_LT(share, 0.01) << "the window's renderer draws another picture";
   } else {
+    // A window shows colour only; the frame's alpha (a few values just below full from the
+    // blending's rounding) never reaches the screen.
+    for (std::uint32_t& p : software) p &= 0xffffffu;
+    for (std::uint32_t& p : onScreen) p &= 0xffffffu;
     EXPECT_EQ(onScreen, software) << "the software fallback shows the frame as drawn";
   }
 }
