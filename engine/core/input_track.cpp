@@ -14,6 +14,7 @@ std::unique_ptr<InputTrack> InputTrack::FromJson(const Json& data, const std::st
     top.Fail("an input track needs \"events\": an array");
   }
   auto track = std::make_unique<InputTrack>();
+  track->file_ = file;
   for (const auto& [key, value] : data.items()) {
     if (key == "events") continue;
     if (key != "size") top.At(key).Fail("unknown key of an input track (size, events)");
@@ -108,7 +109,7 @@ void InputTrack::Poll(std::uint64_t worldFrame, Input& input) {
     try {
       input.SetPointer(input.LocateWidget(*step->tap));
     } catch (const std::runtime_error& error) {
-      throw std::runtime_error("input track, frame " + std::to_string(frame) +
+      throw std::runtime_error("input track " + file_ + ", frame " + std::to_string(frame) +
                                ": cannot tap: " + error.what());
     }
     input.SetButtonHeld(true);

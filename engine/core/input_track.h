@@ -68,6 +68,7 @@ class InputTrack final : public InputSource {
 
  private:
   std::map<std::uint64_t, FrameInput> frames_;
+  std::string file_;  // names the track in the error of a tap that cannot happen
   Vec2 frameSize_ = kDefaultFrameSize;
   PointerMapping mapping_;
   // The pointer as the track last set it, mapped again every frame: the run's view may change

@@ -54,7 +54,7 @@ class UiScene : public ::testing::Test {
          {{{"frame", 0},
            {"drag",
             {{from.x, from.y}, {(from.x + to.x) / 2, (from.y + to.y) / 2}, {to.x, to.y}}}}}}};
-    world.input().SetSource(InputTrack::FromJson(track, "tap"));
+    world.input().SetSource(InputTrack::FromJson(track, "taps.json"));
     HeadlessDriver(world).RunFrames(5);
   }
 
@@ -242,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A track taps buttons by path: the centre of the button at that frame, pressed and released in
-// that one frame, or an error that names the frame, the path and why it cannot be tapped.
+// that one frame, or an error that names the track, the frame, the path and why it cannot be
+// tapped.
 TEST_F(UiScene, ATrackTapsAButtonByItsPathOrSaysWhyItCannot) {
   int clicks = 0;
   AddButton("Play", {0, 200}, {300, 120}, &clicks);
@@ -258,7 +259,7 @@ TEST_F(UiScene, ATrackTapsAButtonByItsPathOrSaysWhyItCannot) {
   const Case cases[] = {
       {"Canvas/Play", ""},
       {"Canvas/Missing",
-       "input track, frame 2: cannot tap: widget \"Canvas/Missing\" does not exist"},
+       "input track taps.json, frame 2: cannot tap: widget \"Canvas/Missing\" does not exist"},
       {"Canvas/Gone", "is hidden"},
       {"Canvas/Off", "is not interactable"},
       {"Canvas/Picture", "is not a button"},
@@ -268,7 +269,7 @@ TEST_F(UiScene, ATrackTapsAButtonByItsPathOrSaysWhyItCannot) {
     SCOPED_TRACE(c.path);
     clicks = 0;
     const Json track = {{"events", {{{"frame", 2}, {"tap", c.path}}}}};
-    world.input().SetSource(InputTrack::FromJson(track, "tap"));
+    world.input().SetSource(InputTrack::FromJson(track, "taps.json"));
     if (*c.error == 0) {
       HeadlessDriver(world).RunFrames(4);
       EXPECT_EQ(clicks, 1);
