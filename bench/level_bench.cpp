@@ -20,6 +20,7 @@
 
 #include "engine/log/log.h"
 #include "game/app/game_session.h"
+#include "game/game_components.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/store/key_value_store.h"
 #include "game/app/game_session.h"
+#include "game/game_components.h"
 #include "game/platform_client/database_controller.h"
 #include "game/platform_client/platform_devices.h"
 #include "game/platform_client/platform_settings.h"

@@ -9,7 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "fuzz/fuzz_targets.h"
-#include "game/app/game_session.h"
+#include "game/game_components.h"
 
 namespace fuzz {
 namespace {

@@ -1,9 +1,15 @@
 #include "game/game_components.h"
 
+#include "engine/anim/anim_components.h"
+#include "engine/audio/audio_components.h"
+#include "engine/core/core_components.h"
 #include "engine/core/layers.h"
 #include "engine/core/resources.h"
 #include "engine/core/type_info.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_components.h"
 #include "engine/render/stick_figure.h"
+#include "engine/ui/ui_components.h"
 #include "game/elements/check_raycast_cant_draw.h"
 #include "game/elements/collapse.h"
 #include "game/elements/collectibles.h"
@@ -174,6 +180,16 @@ void RegisterGameComponents() {
   registry.Add<DangerZoneM3>();
   registry.Add<LiquidManager>();
   registry.Add<LiquidGenarate>();
+}
+
+void RegisterGameTypes() {
+  engine::RegisterCoreComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  engine::RegisterAudioComponents();
+  RegisterGameComponents();
 }
 
 }  // namespace game

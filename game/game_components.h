@@ -11,5 +11,7 @@ inline constexpr std::string_view kLayersResource = "layers";
 inline constexpr std::string_view kStickFigureClipsResource = "anim/stick_figure";
 
 void RegisterGameComponents();
+// Every component type a game file may name: the engine's and the game's own.
+void RegisterGameTypes();
 
 }  // namespace game

@@ -3,12 +3,9 @@
 #include <chrono>
 #include <random>
 
-#include "engine/anim/anim_components.h"
 #include "engine/anim/animation_system.h"
 #include "engine/app/host.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_components.h"
-#include "engine/core/core_components.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/type_info.h"
@@ -18,12 +15,10 @@
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/store_error.h"
-#include "engine/ui/ui_components.h"
 #include "engine/ui/ui_input.h"
 #include "game/elements/screen_edges.h"
 #include "game/game_components.h"
@@ -144,16 +139,6 @@ std::string TopScreen() {
 }
 
 }  // namespace
-
-void RegisterGameTypes() {
-  engine::RegisterCoreComponents();
-  engine::RegisterPhysicsComponents();
-  engine::RegisterRenderComponents();
-  engine::RegisterUiComponents();
-  engine::RegisterAnimComponents();
-  engine::RegisterAudioComponents();
-  RegisterGameComponents();
-}
 
 const char* ResultName(LevelResult result) {
   switch (result) {

@@ -45,8 +45,6 @@ struct SessionResult {
   bool noDisplay = false;
 };
 
-// Registers every component type (once per process).
-void RegisterGameTypes();
 // Runs the session; false with `result.error` set when it could not start or finish.
 bool RunGameSession(GameOptions options, SessionResult& result);
 const char* ResultName(LevelResult result);

@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "game/app/game_options.h"
 #include "game/app/game_session.h"
+#include "game/game_components.h"
 
 namespace {
 

@@ -10,18 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/anim_components.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_backend.h"
 #include "engine/core/camera.h"
-#include "engine/core/core_components.h"
 #include "engine/core/frame_driver.h"
 #include "engine/core/object_loader.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
-#include "engine/render/render_components.h"
 #include "engine/store/key_value_store.h"
-#include "engine/ui/ui_components.h"
 #include "game/game_components.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_ui.h"
@@ -38,11 +34,7 @@ namespace game_test {
 class GameScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::RegisterCoreComponents();
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    engine::RegisterAnimComponents();
-    game::RegisterGameComponents();
+    game::RegisterGameTypes();
     // The test's own folder holds its store and what the game writes beside it (analytics).
     folder = std::filesystem::temp_directory_path() /
              ("inkfall_game_" + std::to_string(getpid()) + "_" +

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "game/game_components.h"
 #include "tools/level_checker/cross_check.h"
 #include "tools/level_checker/known_faults.h"
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "game/game_components.h"
 #include "tools/level_checker/level_runs.h"
 #include "tools/level_sheet/contact_sheet.h"
 

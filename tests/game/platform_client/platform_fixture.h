@@ -12,18 +12,14 @@
 #include <memory>
 #include <thread>
 
-#include "engine/anim/anim_components.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_backend.h"
-#include "engine/core/core_components.h"
 #include "engine/core/frame_driver.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/device/recording_notifications.h"
 #include "engine/device/stand_in_web_view.h"
-#include "engine/render/render_components.h"
 #include "engine/store/key_value_store.h"
-#include "engine/ui/ui_components.h"
 #include "game/game_components.h"
 #include "game/platform_client/database_controller.h"
 #include "game/platform_client/internet_handler.h"
@@ -54,11 +50,7 @@ inline platform_emulator::EmulatorOptions TestEmulatorOptions() {
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::RegisterCoreComponents();
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    engine::RegisterAnimComponents();
-    game::RegisterGameComponents();
+    game::RegisterGameTypes();
     storeFile = std::filesystem::temp_directory_path() /
                 ("inkfall_platform_" + std::to_string(getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");

@@ -10,22 +10,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/anim_components.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_backend.h"
-#include "engine/core/core_components.h"
 #include "engine/core/frame_driver.h"
 #include "engine/core/object_loader.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/render_components.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ui_components.h"
 #include "game/game_components.h"
 #include "game/progress/game_store.h"
 #include "game/progress/owned_items.h"
@@ -40,12 +36,7 @@ class ShippedScene : public ::testing::Test {
   using Clock = std::chrono::system_clock;
 
   void SetUp() override {
-    engine::RegisterCoreComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    engine::RegisterAnimComponents();
-    game::RegisterGameComponents();
+    game::RegisterGameTypes();
     storeFile = std::filesystem::temp_directory_path() /
                 ("inkfall_screens_" + std::to_string(getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
