@@ -5,6 +5,7 @@ set -euo pipefail
 
 ENGINE_DEBIAN_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev nlohmann-json3-dev libcli11-dev
   libsqlite3-dev libssl-dev
@@ -15,9 +16,6 @@ ENGINE_DEBIAN_PACKAGES=(
   libwebkit2gtk-4.1-dev libnotify-dev libcpp-httplib-dev
   xvfb xauth dbus-daemon
 )
-
-# Only scripts/fuzz needs these: CI builds no fuzzers (the corpora replay in the test build).
-ENGINE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Only scripts/screens needs this: it gives a store values the shipped levels cannot reach.
 ENGINE_SCREENS_PACKAGES=(sqlite3)

@@ -8,10 +8,14 @@
 namespace engine {
 
 void AnimationSystem::Animate(float deltaTime) {
-  // References, because an animation event may destroy other animators mid-walk.
-  std::vector<Ref<Animator>> animators;
-  for (Animator* animator : world_.FindComponents<Animator>()) animators.emplace_back(animator);
-  for (auto& animator : animators) {
+  // The list changes only with the tree, so the search runs again only then; only this function
+  // changes it. References, because an animation event may destroy animators mid-walk.
+  if (animatorsRevision_ != world_.structureRevision()) {
+    animators_.clear();
+    for (Animator* animator : world_.FindComponents<Animator>()) animators_.emplace_back(animator);
+    animatorsRevision_ = world_.structureRevision();
+  }
+  for (const auto& animator : animators_) {
     if (!animator || !animator->isActiveAndEnabled()) continue;
     const bool unscaled = animator->updateMode == AnimatorUpdateMode::UnscaledTime;
     animator->Advance(unscaled ? world_.time().unscaledDeltaTime : deltaTime);

@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/world.h"
 
@@ -25,6 +27,8 @@ class AnimationSystem final : public EngineSystem {
 
  private:
   World& world_;
+  std::uint64_t animatorsRevision_ = ~0ull;
+  std::vector<Ref<Animator>> animators_;
   std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache_;
 };
 

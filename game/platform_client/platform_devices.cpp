@@ -12,7 +12,7 @@ struct Devices {
   std::function<engine::device::GameFramePlacement()> placement;
 };
 
-Devices& Current() {
+Devices& CurrentDevices() {
   static Devices devices;
   return devices;
 }
@@ -20,7 +20,7 @@ Devices& Current() {
 }  // namespace
 
 engine::device::WebViewBackend& PlatformWebViews() {
-  auto& devices = Current();
+  auto& devices = CurrentDevices();
   if (!devices.webViews) {
     devices.webViews = std::make_unique<engine::device::StandInWebViewBackend>();
   }
@@ -28,7 +28,7 @@ engine::device::WebViewBackend& PlatformWebViews() {
 }
 
 engine::device::Notifications& PlatformNotifications() {
-  auto& devices = Current();
+  auto& devices = CurrentDevices();
   if (!devices.notifications) {
     devices.notifications = std::make_unique<engine::device::RecordingNotifications>();
   }
@@ -37,17 +37,17 @@ engine::device::Notifications& PlatformNotifications() {
 
 void SetPlatformDevices(std::unique_ptr<engine::device::WebViewBackend> webViews,
                         std::unique_ptr<engine::device::Notifications> notifications) {
-  Current().webViews = std::move(webViews);
-  Current().notifications = std::move(notifications);
+  CurrentDevices().webViews = std::move(webViews);
+  CurrentDevices().notifications = std::move(notifications);
 }
 
 void SetGameFramePlacement(std::function<engine::device::GameFramePlacement()> placement) {
-  Current().placement = std::move(placement);
+  CurrentDevices().placement = std::move(placement);
 }
 
 std::optional<engine::device::GameFramePlacement> GameFramePlacement() {
-  if (!Current().placement) return std::nullopt;
-  return Current().placement();
+  if (!CurrentDevices().placement) return std::nullopt;
+  return CurrentDevices().placement();
 }
 
 }  // namespace game

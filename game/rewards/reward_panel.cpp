@@ -16,10 +16,6 @@ void Play(SFX sound, float volume) {
   if (SoundManager::Instance) SoundManager::Instance->PlaySFX(sound, volume, 0);
 }
 
-bool TestMode() {
-  return Controller::Instance && Controller::Instance->isTest;
-}
-
 }  // namespace
 
 RewardPanel* RewardPanel::Instance = nullptr;
@@ -111,7 +107,7 @@ void RewardPanel::OnClickClaim() {
 void RewardPanel::OnClickClaimX2() {
   if (isWaiting_ || claimed_ || typeOfReward != TypeReward::coin) return;
   engine::Ref<RewardPanel> self(this);
-  GrantAfterRewardedAd(TestMode(), [self] {
+  GrantAfterRewardedAd(Controller::InTestMode(), [self] {
     if (self && self->gameObject().activeSelf()) self->ClaimX2Reward();
   });
 }

@@ -61,6 +61,10 @@ void Controller::Describe(engine::TypeBuilder<Controller>& type) {
       .Method("ClickSound", &Controller::ClickSound);
 }
 
+bool Controller::InTestMode() {
+  return Instance && Instance->isTest;
+}
+
 const GameInfoPrefab* Controller::Catalogue() {
   return Instance ? Instance->gameInfoPref.get() : nullptr;
 }

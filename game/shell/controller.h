@@ -62,6 +62,8 @@ class Controller : public engine::Component {
   static void Describe(engine::TypeBuilder<Controller>& type);
   // The hub's pen and draw-effect catalogue; null without a hub or a catalogue.
   static const GameInfoPrefab* Catalogue();
+  // Whether the hub runs with the designers' switch on; false without a hub.
+  static bool InTestMode();
 
   void OnCreated() override;
   void OnStart() override;

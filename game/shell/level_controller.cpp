@@ -18,10 +18,6 @@ int MaxLevels(GameMode mode) {
   return loader && i < loader->maxLevels.size() ? loader->maxLevels[i] : 0;
 }
 
-bool TestMode() {
-  return Controller::Instance && Controller::Instance->isTest;
-}
-
 }  // namespace
 
 LevelController* LevelController::Instance = nullptr;
@@ -46,7 +42,7 @@ void LevelBtn::Describe(engine::TypeBuilder<LevelBtn>& type) {
 void LevelBtn::SetUp(int levelNumber, GameMode levelMode, bool locked) {
   level = levelNumber;
   mode = levelMode;
-  isLock = TestMode() ? false : locked;
+  isLock = Controller::InTestMode() ? false : locked;
   star = std::clamp(PrefInfo::GetStarLevel(level, mode), 0, 3);
   if (levelNameTmp) levelNameTmp->SetText(std::to_string(level));
   for (std::size_t i = 0; i < listStarImgs.size() && i < 3; ++i) {

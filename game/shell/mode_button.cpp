@@ -65,10 +65,6 @@ int ModeBtn::OpenLevels() const {
   return std::min(PrefInfo::GetTotalLevelUnlock(mode), MaxLevels());
 }
 
-bool ModeBtn::TestMode() const {
-  return Controller::Instance && Controller::Instance->isTest;
-}
-
 void ModeBtn::ShowLockedMessage() const {
   if (MessagePanel::Instance) {
     MessagePanel::Instance->SetUp(
@@ -125,7 +121,7 @@ void ModeBtn::OnClickModeBtn() {
     return;
   }
   Controller* hub = Controller::Instance;
-  if (TestMode()) {
+  if (Controller::InTestMode()) {
     if (ModeController::Instance) ModeController::Instance->Deactive();
     if (LevelController::Instance) LevelController::Instance->SetUp(mode, OpenLevels());
     if (hub) hub->OnChangeBG(Index(mode) + 1);
@@ -149,7 +145,7 @@ void ModeBtn::OnClickPlayBtn() {
     ComingSoon();
     return;
   }
-  if (TestMode()) {
+  if (Controller::InTestMode()) {
     if (hub) hub->OnClickPlayBtn(Index(mode));
     return;
   }
@@ -173,7 +169,7 @@ void ModeBtn::OnClickUnlockMode() {
     return;
   }
   engine::Ref<ModeBtn> self(this);
-  GrantAfterRewardedAd(TestMode(), [self] {
+  GrantAfterRewardedAd(Controller::InTestMode(), [self] {
     if (self) self->UnlockModeReward();
   });
 }

@@ -41,7 +41,6 @@ class ModeBtn : public engine::Component {
   // The mode's levels: as many as exist, within the open block.
   int OpenLevels() const;
   int MaxLevels() const;
-  bool TestMode() const;
   void ShowLockedMessage() const;
 };
 
