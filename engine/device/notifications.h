@@ -24,8 +24,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/device/device_backend.h"
-
 namespace engine::device {
 
 enum class NotificationImportance { Low, Default, High };
@@ -66,10 +64,5 @@ class Notifications {
   // True for libnotify, false for the stand-in.
   virtual bool real() const = 0;
 };
-
-// Automatic: libnotify when a session bus is configured ($DBUS_SESSION_BUS_ADDRESS, or the
-// user's bus socket), else the stand-in. `applicationName` is the sender's name on the desktop.
-std::unique_ptr<Notifications> CreateNotifications(const std::string& applicationName,
-                                                   DeviceBackend choice = DeviceBackend::Automatic);
 
 }  // namespace engine::device

@@ -6,10 +6,9 @@
 // and every callback of every view runs inside it, never from another thread or inside a call
 // into the view. A callback may destroy its own view.
 //
-//   auto backend = CreateWebViewBackend();          // WebKitGTK with a display, else stand-in
-//   auto view = backend->CreateView({.callbacks = {.onMessage = [](const WebMessage& m) {...}}});
-//   view->AddHeader("distinct_id", id);
-//   view->Load("https://platform.example/webview");
+//   auto backend = CreateWebViewBackend();  // desktop_devices.h: WebKitGTK with a display, else
+//   stand-in auto view = backend->CreateView({.callbacks = {.onMessage = [](const WebMessage& m)
+//   {...}}}); view->AddHeader("distinct_id", id); view->Load("https://platform.example/webview");
 //   each frame: backend->Pump(); ... view->progress() ...
 //   view->SetVisible(true);
 //
@@ -30,8 +29,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "engine/device/device_backend.h"
 
 namespace engine::device {
 
@@ -143,10 +140,5 @@ class WebViewBackend {
   // True for WebKitGTK, false for the stand-in.
   virtual bool real() const = 0;
 };
-
-// Automatic: WebKitGTK when a display exists and GTK starts, else the stand-in (with a log line
-// naming why). Call on the main thread; the real backend starts GTK in this process.
-std::unique_ptr<WebViewBackend> CreateWebViewBackend(
-    DeviceBackend choice = DeviceBackend::Automatic);
 
 }  // namespace engine::device

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/device/notifications.h"
+#include "engine/device/desktop_devices.h"
 #include "tests/engine/device/notification_server.h"
 #include "tests/support/log_capture.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/device/notifications.h"
+#include "engine/device/desktop_devices.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/desktop_devices.h"
 #include "engine/device/web_origin.h"
-#include "engine/device/web_view.h"
 #include "tests/engine/device/loopback_page_server.h"
 #include "tests/engine/device/pump_until.h"
 

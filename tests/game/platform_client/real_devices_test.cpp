@@ -5,8 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/device/notifications.h"
-#include "engine/device/web_view.h"
+#include "engine/device/desktop_devices.h"
 #include "tests/engine/device/notification_server.h"
 #include "tests/game/platform_client/platform_fixture.h"
 
