@@ -15,7 +15,7 @@
 // that was built survives.
 //
 // An object may be a copy of a shared description, a prefab: {"name": "Art", "prefab":
-// "hitbadman/bad_man_art", "position": [0, 0.1]}. Its keys replace the prefab root's (name, tag,
+// "prefabs/bad_man_art", "position": [0, 0.1]}. Its keys replace the prefab root's (name, tag,
 // layer, active, transform) and its components and children come after the prefab's own. The
 // prefab's references resolve inside the prefab's file; the including file may name objects of
 // the copy. A prefab that includes itself is refused, and a file's objects count with those of
